@@ -7,8 +7,8 @@
 #include "merchant/CardFrame.h"
 #include "merchant/CardPage.h"
 #include "service/ServiceSettings.h"
-#include "shell/MainState.h"
-#include "shell/ShellHooks.h"
+#include "pagekit/MainState.h"
+#include "pagekit/ShellHooks.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "config/StationSettings.h"
 #include "localstore/TDM.h"
 #include "platform/Platform.h"
-#include "shell/MainState.h"
+#include "pagekit/MainState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

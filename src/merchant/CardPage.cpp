@@ -17,9 +17,9 @@
 #include "service/Twc.h"
 #include "service/VersaoPrograma.h"
 #include "service/protocol/RecordList.h"
-#include "shell/MainState.h"
-#include "shell/ShellHooks.h"
-#include "shell/WebAddresses.h"
+#include "pagekit/MainState.h"
+#include "pagekit/ShellHooks.h"
+#include "pagekit/WebAddresses.h"
 
 #include <QApplication>
 #include <QEvent>

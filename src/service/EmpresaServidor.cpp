@@ -9,7 +9,7 @@
 #include "service/SqlText.h"
 #include "service/Twc.h"
 #include "service/protocol/RecordList.h"
-#include "shell/MainState.h"
+#include "pagekit/MainState.h"
 
 #include <QSaveFile>
 

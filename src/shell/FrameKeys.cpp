@@ -2,7 +2,7 @@
 // that has the focus.
 #include "shell/TFrmPrincipal.h"
 
-#include "shell/WebAddresses.h"
+#include "pagekit/WebAddresses.h"
 
 #include "common/Messages.h"
 #include "common/widgets/FocusChain.h"

@@ -8,7 +8,7 @@
 #include "shell/TFrmInstiVincul.h"
 #include "shell/TfrmTpSist.h"
 #include "shell/Versao.h"
-#include "shell/WebAddresses.h"
+#include "pagekit/WebAddresses.h"
 
 #include "common/Messages.h"
 #include "common/core/Money.h"

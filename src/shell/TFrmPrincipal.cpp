@@ -3,7 +3,7 @@
 #include "shell/PageComposition.h"
 #include "shell/PageControl.h"
 #include "shell/Versao.h"
-#include "shell/WebAddresses.h"
+#include "pagekit/WebAddresses.h"
 
 #include "config/ConfigPage.h"
 #include "config/ConfigPageHooks.h"

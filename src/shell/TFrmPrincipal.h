@@ -3,8 +3,9 @@
 // station, the main-window state, the start-up and shutdown sequences and the hot
 // keys. The business pages are composed into it (see PageComposition.cpp) and join
 // its sequences through ShellHooks.
-#include "shell/MainState.h"
-#include "shell/ShellHooks.h"
+#include "pagekit/MainState.h"
+#include "pagekit/PageId.h"
+#include "pagekit/ShellHooks.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -34,20 +35,7 @@ class TDM;
 class TFrmPrincipal : public QMainWindow {
     Q_OBJECT
 public:
-    // The pages of PageControl1 and of the nested page controls 2 and 3.
-    enum class Page {
-        Cartao, // tabCartao "&Cartão" (PageControl2 below it)
-        Autorizar, // TabAutorizar "&Autorizar"
-        Extorno, // TabExtorno "&Extornar"
-        Saldo, // TabSaldo "&Saldo"
-        CartFidelid, // TabCartFidelid "Ad&m. Cartão Fidelidade" (PageControl5)
-        Utilit, // TabUtilit "&Utilitários" (PageControl3)
-        Config, // tabConfig "C&onfigurações"
-        Relatorio, // TabRelatorio "Im&pressões"
-        CancCart, // TabCancCart "C&ancelamento de Cartão" (always hidden)
-        Func, // tabFunc "&Funcionários da Instituição" (PageControl4)
-        AutManual, // tabAutManual "Autorização Manual" (always hidden)
-    };
+    using Page = PageId;
 
     // Colours of the status panels: the Zentrix network and loyalty work.
     static inline const QColor kCorRede = QColor(0, 91, 0);

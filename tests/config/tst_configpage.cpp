@@ -7,7 +7,7 @@
 #include "helper_files.h"
 #include "localstore/TDM.h"
 #include "platform/fakes/FakePlatform.h"
-#include "shell/MainState.h"
+#include "pagekit/MainState.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "service/ConfigPageServidor.h"
 #include "service/ServiceSettings.h"
 #include "service/Twc.h"
-#include "shell/MainState.h"
+#include "pagekit/MainState.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "platform/fakes/FakePlatform.h"
 #include "service/ServiceSettings.h"
 #include "service/Twc.h"
-#include "shell/MainState.h"
-#include "shell/ShellHooks.h"
+#include "pagekit/MainState.h"
+#include "pagekit/ShellHooks.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "service/ConfigPageServidor.h"
 #include "service/EmpresaServidor.h"
 #include "service/Twc.h"
-#include "shell/MainState.h"
+#include "pagekit/MainState.h"
 
 #include <QFile>
 #include <QLineEdit>

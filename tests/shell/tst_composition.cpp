@@ -5,7 +5,7 @@
 
 #include "config/CripLocal.h"
 #include "service/Twc.h"
-#include "shell/ShellHooks.h"
+#include "pagekit/ShellHooks.h"
 
 #include <QFile>
 #include <QLineEdit>

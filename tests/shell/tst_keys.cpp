@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 #include "helper_shell.h"
 
-#include "shell/ShellHooks.h"
+#include "pagekit/ShellHooks.h"
 
 #include <QLineEdit>
 #include <QTest>

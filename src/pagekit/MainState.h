@@ -4,7 +4,7 @@
 // and update it here instead of reaching into each other's widgets.
 //
 // Header only, Qt Core types only: the page folders below the shell include it
-// without linking the shell.
+// without linking anything.
 #include <QChar>
 #include <QDate>
 #include <QString>
