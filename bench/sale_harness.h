@@ -4,20 +4,14 @@
 // real journal and service client (dialogs answered by the recording fake).
 #include "config/StationSettings.h"
 #include "localstore/TDM.h"
-#include "merchant/CardFrame.h"
 #include "merchant/CardPage.h"
 #include "service/ServiceSettings.h"
-#include "pagekit/MainState.h"
-#include "pagekit/ShellHooks.h"
 
-#include <QLabel>
+#include "FakePageHost.h"
+
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
-#include <memory>
 
 namespace salebench {
 
@@ -61,70 +55,27 @@ inline bool prepareStation(zx::TDM &dm, const QString &cnpj)
     return ok;
 }
 
-// The card page in a window of its own.
+// The card page in the fake frame the tests use.
 struct Station {
-    zx::MainState state;
-    zx::ShellHooks hooks;
-    std::unique_ptr<QWidget> window;
-    QLineEdit *card = nullptr;
-    QPushButton *validar = nullptr;
-    QPlainTextEdit *memo = nullptr;
-    QLabel *status = nullptr;
+    zxtest::FakePageHost host;
+    zx::MainState &state;
     zx::CardPage *page = nullptr;
 
-    Station(zx::TDM &dm, const QString &cnpj)
+    Station(zx::TDM &dm, const QString &cnpj) : host(dm), state(host.state())
     {
         state.stationCnpj = cnpj;
         state.segmentCode = 10;
         state.installmentsEnabled = true;
         state.startDate = QDate::currentDate();
-        window = std::make_unique<QWidget>();
-        auto *l = new QVBoxLayout(window.get());
-        card = new QLineEdit;
-        card->setObjectName("EdtNrCartao");
-        validar = new QPushButton("&Validar");
-        memo = new QPlainTextEdit;
-        status = new QLabel;
-        auto *aut = new QWidget, *ext = new QWidget, *sal = new QWidget, *tab = new QWidget;
-        for (QWidget *w : {aut, ext, sal})
-            new QVBoxLayout(w);
-        new QVBoxLayout(tab);
-        for (QWidget *w : {static_cast<QWidget *>(card), static_cast<QWidget *>(validar), static_cast<QWidget *>(memo),
-                           static_cast<QWidget *>(status), aut, ext, sal, tab})
-            l->addWidget(w);
-        zx::CardFrame f;
-        f.window = window.get();
-        f.state = &state;
-        f.hooks = &hooks;
-        f.dm = &dm;
-        f.tabCartao = tab;
-        f.tabAutorizar = aut;
-        f.tabExtorno = ext;
-        f.tabSaldo = sal;
-        f.edtNrCartao = card;
-        f.btnValidar = validar;
-        f.memRetorno = memo;
-        f.lblStatus = status;
-        f.setPageContent = [aut, ext, sal](zx::CardPageKind k, QWidget *w) {
-            (k == zx::CardPageKind::Autorizar ? aut : k == zx::CardPageKind::Extorno ? ext : sal)->layout()->addWidget(w);
-        };
-        f.addCardBarButton = [l](zx::CardPageKind, QPushButton *b) { l->addWidget(b); };
-        f.setValidarAction = [](std::function<void(zx::CardPageKind)>) {};
-        f.activeCardPage = [] { return zx::CardPageKind::Autorizar; };
-        f.activatePage = [](zx::CardPageKind) {};
-        f.aplicaCores = [](bool) {};
-        f.msgSemConexao = [this](bool) { status->setText("sem conexao"); };
-        f.gravaIntegracao = [](const QString &) {};
-        f.tempoLimite = [] { return 60; };
-        page = new zx::CardPage(f, window.get());
+        page = new zx::CardPage(host, &host);
     }
 
     // One sale through "&Validar"; true when authorized.
     bool sell(const QString &cardNumber, const QString &amount)
     {
-        card->setText(cardNumber);
+        host.cardNumberField()->setText(cardNumber);
         page->edtValor()->setText(amount);
-        page->BtnValidarClick(zx::CardPageKind::Autorizar);
+        page->BtnValidarClick(zx::PageId::Autorizar);
         return !page->ultimaAutorizacao().isEmpty() && page->ultimaAutorizacao() != "0";
     }
 };

@@ -1,6 +1,7 @@
 #include "merchant/CardPage.h"
 
 #include "merchant/CardText.h"
+#include "merchant/SaleFlow.h"
 #include "merchant/SaleJournal.h"
 #include "merchant/TwcCartao.h"
 #include "merchant/imprimeAutorizacao.h"
@@ -8,11 +9,11 @@
 #include "common/Messages.h"
 #include "common/core/Money.h"
 #include "common/core/TextHelpers.h"
-#include "config/ParamFornecedor.h"
 #include "config/StationSettings.h"
 #include "localstore/TDM.h"
 #include "platform/Platform.h"
 #include "service/Atualizacao.h"
+#include "service/ParamResposta.h"
 #include "service/TFrmAguaLogin.h"
 #include "service/Twc.h"
 #include "service/VersaoPrograma.h"
@@ -62,49 +63,42 @@ QLineEdit *soDigitos(const char *nome)
     return e;
 }
 
-std::optional<protocol::TRegist> umRegistro(const QString &reply)
-{
-    if (reply.trimmed().isEmpty())
-        return std::nullopt;
-    protocol::TblTemp t;
-    const std::optional<int> n = protocol::setTblTempXMLSt(reply, t);
-    if (!n || t.isEmpty())
-        return std::nullopt;
-    return t.first();
-}
-
-bool enter(const QKeyEvent *k)
-{
-    return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-           && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
 } // namespace
 
-CardPage::CardPage(const CardFrame &frame, QObject *parent) : QObject(parent), m_f(frame)
+CardPage::CardPage(PageHost &host, QObject *parent) : QObject(parent), m_host(host)
 {
     setObjectName(QStringLiteral("CardPage"));
     montaPaginas();
 
-    if (m_f.setValidarAction)
-        m_f.setValidarAction([this](CardPageKind p) { BtnValidarClick(p); });
-    if (m_f.hooks) {
-        m_f.hooks->add(StartupStep::PendingSales, QStringLiteral("verifSolicPend"), [this] { verifSolicPend(); });
-        m_f.hooks->add(CloseStep::PendingSales, QStringLiteral("verifSolicPend"), [this] { verifSolicPend(); });
-        m_f.hooks->setKey(HotKey::AltT, [this] { lblUtilAutClick(); });
-    }
-    // The window sees every key first and moves on with Enter; the card fields have
-    // their own Enter, so their filter goes in once the window has installed its own.
-    QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+    m_host.setValidarAction([this](PageId p) { BtnValidarClick(p); });
+    m_host.hooks().add(StartupStep::PendingSales, QStringLiteral("verifSolicPend"), [this] { verifSolicPend(); });
+    m_host.hooks().add(CloseStep::PendingSales, QStringLiteral("verifSolicPend"), [this] { verifSolicPend(); });
+    registraTeclas();
 }
 
-CardPage::~CardPage()
+CardPage::~CardPage() = default;
+
+void CardPage::registraTeclas()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    KeyRouter &k = m_host.keys();
+    // The card fields take their own Enter (the window's moves the focus on).
+    const QList<KeyChord> enter{{Qt::Key_Return}, {Qt::Key_Enter}, {Qt::Key_Return, Qt::ShiftModifier},
+                                {Qt::Key_Enter, Qt::ShiftModifier}};
+    k.addFocus(edtNrCartao(), enter, [this](QKeyEvent &) {
+        EdtNrCartaoKeyEnter();
+        return true;
+    });
+    for (QLineEdit *e : {m_edtValor, m_edtAutoriz})
+        k.addFocus(e, enter, [this](QKeyEvent &) {
+            EdtValorKeyEnter();
+            return true;
+        });
+    // Alt+T: "Efetuar venda nesse cartão" of the balance page.
+    k.addPage(m_host.page(PageId::Cartao), {{Qt::Key_T, Qt::AltModifier}}, [this](QKeyEvent &) {
+        lblUtilAutClick();
+        return true;
+    });
 }
-
-Twc &CardPage::wc() const { return m_f.wc ? *m_f.wc : Twc::instance(); }
 
 void CardPage::setDebitoMensal(std::function<void(const QString &)> debito)
 {
@@ -135,11 +129,11 @@ void CardPage::montaPaginas()
     ha->addWidget(lblValor);
     ha->addWidget(m_edtValor);
     ha->addStretch(1);
-    const bool parcelar = m_f.state && m_f.state->installmentsEnabled;
+    const bool parcelar = estado().installmentsEnabled;
     m_edtQtdParc->setEnabled(parcelar);
     m_lblParc->setEnabled(parcelar);
-    if (m_f.state && !m_f.state->presetSaleValue.isEmpty())
-        m_edtValor->setText(m_f.state->presetSaleValue);
+    if (!estado().presetSaleValue.isEmpty())
+        m_edtValor->setText(estado().presetSaleValue);
 
     m_btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
     m_btnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
@@ -186,31 +180,28 @@ void CardPage::montaPaginas()
     m_lblObs->setObjectName(QStringLiteral("lblObs"));
     m_lblObs->setWordWrap(true);
 
-    if (m_f.setPageContent) {
-        m_f.setPageContent(CardPageKind::Autorizar, aut);
-        m_f.setPageContent(CardPageKind::Extorno, ext);
-        m_f.setPageContent(CardPageKind::Saldo, sal);
-    }
-    if (m_f.addCardBarButton)
-        m_f.addCardBarButton(CardPageKind::Autorizar, m_btnImprimir);
-    if (m_f.tabCartao && m_f.tabCartao->layout()) {
-        m_f.tabCartao->layout()->addWidget(m_lblObs);
-        m_f.tabCartao->installEventFilter(this);
+    m_host.setPageContent(PageId::Autorizar, aut);
+    m_host.setPageContent(PageId::Extorno, ext);
+    m_host.setPageContent(PageId::Saldo, sal);
+    m_host.addCardBarButton(PageId::Autorizar, m_btnImprimir);
+    QWidget *tabCartao = m_host.page(PageId::Cartao);
+    if (tabCartao && tabCartao->layout()) {
+        tabCartao->layout()->addWidget(m_lblObs);
+        tabCartao->installEventFilter(this);
     }
 
-    for (QWidget *w : {static_cast<QWidget *>(m_f.edtNrCartao), static_cast<QWidget *>(m_edtValor),
+    for (QWidget *w : {static_cast<QWidget *>(edtNrCartao()), static_cast<QWidget *>(m_edtValor),
                        static_cast<QWidget *>(m_edtAutoriz)})
         if (w)
             w->installEventFilter(this);
 
-    if (m_f.state)
-        m_f.state->onChange([this] {
+    estado().onChange([this] {
             // Settings changed by the window (configuration saved, start-up read).
-            if (!m_edtQtdParc->isEnabled() && m_f.state->installmentsEnabled == false)
+            if (!m_edtQtdParc->isEnabled() && estado().installmentsEnabled == false)
                 m_edtQtdParc->setText(QStringLiteral("1"));
-            if (!m_f.state->presetSaleValue.isEmpty() && m_edtValor->text().isEmpty())
-                m_edtValor->setText(m_f.state->presetSaleValue);
-            m_edtValor->setReadOnly(m_f.state->saleValueReadOnly);
+            if (!estado().presetSaleValue.isEmpty() && m_edtValor->text().isEmpty())
+                m_edtValor->setText(estado().presetSaleValue);
+            m_edtValor->setReadOnly(estado().saleValueReadOnly);
         });
 }
 
@@ -219,22 +210,8 @@ void CardPage::montaPaginas()
 bool CardPage::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (!enter(k))
-            break;
-        if (watched == m_f.edtNrCartao) {
-            EdtNrCartaoKeyEnter();
-            return true;
-        }
-        if (watched == m_edtValor || watched == m_edtAutoriz) {
-            EdtValorKeyEnter();
-            return true;
-        }
-        break;
-    }
     case QEvent::FocusIn:
-        if (watched == m_f.edtNrCartao)
+        if (watched == edtNrCartao())
             EdtNrCartaoEnter();
         else if (watched == m_edtValor)
             EdtValorEnter();
@@ -242,7 +219,7 @@ bool CardPage::eventFilter(QObject *watched, QEvent *event)
             EdtAutorizEnter();
         break;
     case QEvent::FocusOut:
-        if (watched == m_f.edtNrCartao)
+        if (watched == edtNrCartao())
             EdtNrCartaoExit();
         else if (watched == m_edtValor)
             EdtValorExit();
@@ -269,7 +246,7 @@ bool CardPage::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Show:
-        if (watched == m_f.tabCartao)
+        if (watched == m_host.page(PageId::Cartao))
             m_lblConsDadCart->show();
         break;
     default:
@@ -315,29 +292,28 @@ void CardPage::linkVisual(QLabel *label, bool sobre)
 
 void CardPage::status(const QString &texto)
 {
-    if (m_f.lblStatus)
-        m_f.lblStatus->setText(texto);
+    if (m_host.lblStatus())
+        m_host.lblStatus()->setText(texto);
 }
 
 void CardPage::memo(const QString &linha)
 {
-    if (m_f.memRetorno)
-        m_f.memRetorno->appendPlainText(linha);
+    if (m_host.memRetorno())
+        m_host.memRetorno()->appendPlainText(linha);
 }
 
 void CardPage::EdtNrCartaoEnter() { status(QStringLiteral("Informe o nº do Cartão ou passe-o pela Leitora")); }
 
 void CardPage::EdtNrCartaoExit()
 {
-    QLineEdit *e = m_f.edtNrCartao;
+    QLineEdit *e = edtNrCartao();
     const QString novo = cartao::completaCartao(e->text());
     if (novo != e->text())
         e->setText(novo);
-    if (m_f.activeCardPage && m_f.activeCardPage() == CardPageKind::Autorizar && cartao::numeroPositivo(novo)) {
+    if (m_host.activeCardPage() == PageId::Autorizar && cartao::numeroPositivo(novo)) {
         aplicaCoresRede();
         const bool parcelar = StationSettings().parcelar();
-        if (m_f.state)
-            m_f.state->installmentsEnabled = parcelar;
+        estado().installmentsEnabled = parcelar;
         m_edtQtdParc->setEnabled(parcelar);
         m_lblParc->setEnabled(parcelar);
         if (!parcelar)
@@ -347,11 +323,11 @@ void CardPage::EdtNrCartaoExit()
 
 void CardPage::EdtNrCartaoKeyEnter()
 {
-    const CardPageKind p = m_f.activeCardPage ? m_f.activeCardPage() : CardPageKind::Autorizar;
-    if (p == CardPageKind::Saldo) {
-        if (m_f.btnValidar->isEnabled())
+    const PageId p = m_host.activeCardPage();
+    if (p == PageId::Saldo) {
+        if (m_host.validarButton()->isEnabled())
             BtnValidarClick(p);
-    } else if (p == CardPageKind::Autorizar) {
+    } else if (p == PageId::Autorizar) {
         EdtNrCartaoExit();
         // As Tab would: the field's text is selected, so typing "2" replaces the "1".
         if (m_edtQtdParc->isEnabled())
@@ -372,14 +348,14 @@ void CardPage::EdtValorExit()
 
 void CardPage::EdtValorKeyEnter()
 {
-    const CardPageKind p = m_f.activeCardPage ? m_f.activeCardPage() : CardPageKind::Autorizar;
-    if (m_f.edtNrCartao->text().trimmed().isEmpty() && m_edtValor->text().trimmed().isEmpty()
-        && p != CardPageKind::Extorno) {
+    const PageId p = m_host.activeCardPage();
+    if (edtNrCartao()->text().trimmed().isEmpty() && m_edtValor->text().trimmed().isEmpty()
+        && p != PageId::Extorno) {
         if (m_btnImprimir->isEnabled())
             BtnImprimirClick();
         return;
     }
-    if (m_f.btnValidar->isEnabled())
+    if (m_host.validarButton()->isEnabled())
         BtnValidarClick(p);
 }
 
@@ -394,15 +370,14 @@ void CardPage::EdtAutorizExit()
 
 void CardPage::aplicaCoresRede()
 {
-    if (m_f.aplicaCores)
-        m_f.aplicaCores(true);
+    m_host.aplicaCores(true);
     wc().corAguarde = QColor(0, 91, 0);
 }
 
-bool CardPage::semPrompt(CardPageKind pagina) const
+bool CardPage::semPrompt(PageId pagina) const
 {
-    const int seg = m_f.state ? m_f.state->segmentCode : 9;
-    return (seg == 10 || seg == 11 || seg == 12) && pagina != CardPageKind::Saldo;
+    const int seg = estado().segmentCode;
+    return (seg == 10 || seg == 11 || seg == 12) && pagina != PageId::Saldo;
 }
 
 void CardPage::erroValidacao(const QString &texto, const QString &linhaMemo, QWidget *foco)
@@ -415,50 +390,50 @@ void CardPage::erroValidacao(const QString &texto, const QString &linhaMemo, QWi
 
 void CardPage::habilita(bool sim)
 {
-    m_f.btnValidar->setEnabled(sim);
-    if (m_f.btnFechar)
-        m_f.btnFechar->setEnabled(sim);
+    m_host.validarButton()->setEnabled(sim);
+    if (m_host.fecharButton())
+        m_host.fecharButton()->setEnabled(sim);
     m_btnImprimir->setEnabled(sim && !m_ultAutoriz.isEmpty());
-    m_f.edtNrCartao->setReadOnly(!sim);
-    m_edtValor->setReadOnly(!sim || (m_f.state && m_f.state->saleValueReadOnly));
+    edtNrCartao()->setReadOnly(!sim);
+    m_edtValor->setReadOnly(!sim || (estado().saleValueReadOnly));
     m_edtAutoriz->setReadOnly(!sim);
 }
 
 // ---- "&Validar"
 
-void CardPage::BtnValidarClick(CardPageKind pagina)
+void CardPage::BtnValidarClick(PageId pagina)
 {
     Twc &w = wc();
-    if (w.cnpjEstac.isEmpty() && m_f.state)
-        w.cnpjEstac = m_f.state->stationCnpj;
+    if (w.cnpjEstac.isEmpty())
+        w.cnpjEstac = estado().stationCnpj;
     // The focus leaves the fields: their exit rules apply.
     if (QWidget *f = QApplication::focusWidget();
-        f == m_f.edtNrCartao || f == m_edtValor || f == m_edtAutoriz)
-        m_f.btnValidar->setFocus();
+        f == edtNrCartao() || f == m_edtValor || f == m_edtAutoriz)
+        m_host.validarButton()->setFocus();
     EdtNrCartaoExit();
     EdtValorExit();
     EdtAutorizExit();
-    QPlainTextEdit *mem = m_f.memRetorno;
+    QPlainTextEdit *mem = m_host.memRetorno();
     mem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const auto barras = qScopeGuard([mem] {
         mem->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         mem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     });
-    if (!m_f.btnValidar->isEnabled() || m_emRequisicao)
+    if (!m_host.validarButton()->isEnabled() || m_emRequisicao)
         return;
 
     mem->clear();
-    m_f.edtNrCartao->setText(funcao::SoNumero(m_f.edtNrCartao->text()));
+    edtNrCartao()->setText(funcao::SoNumero(edtNrCartao()->text()));
     QString senha = QStringLiteral("SS");
-    if (pagina != CardPageKind::Extorno) {
-        if (m_f.edtNrCartao->text().trimmed().isEmpty()) {
+    if (pagina != PageId::Extorno) {
+        if (edtNrCartao()->text().trimmed().isEmpty()) {
             erroValidacao(QStringLiteral("Cartão Inválido!!!"), QStringLiteral("Erro na Validação do Cartão..."),
-                          m_f.edtNrCartao);
+                          edtNrCartao());
             return;
         }
         aplicaCoresRede();
-        if (pagina == CardPageKind::Autorizar) {
+        if (pagina == PageId::Autorizar) {
             const std::optional<Money> v = Money::parse(funcao::FmtNr(m_edtValor->text().trimmed()));
             if (!v || !(*v > Money())) {
                 erroValidacao(QStringLiteral("Valor Inválido!!!"), QStringLiteral("Erro na Validação do Valor..."),
@@ -468,12 +443,12 @@ void CardPage::BtnValidarClick(CardPageKind pagina)
             }
         }
         if (!semPrompt(pagina)) {
-            const bool dica = !m_f.dm || !diario::cartaoConhecido(*m_f.dm, m_f.edtNrCartao->text());
+            const bool dica = !diario::cartaoConhecido(m_host.dm(), edtNrCartao()->text());
             senha = w.getEnvUser(kSolicitePrompt, false, dica);
         }
     }
     if (senha.isEmpty()) {
-        m_f.edtNrCartao->setFocus();
+        edtNrCartao()->setFocus();
         return;
     }
     if (senha == u"SS")
@@ -482,18 +457,18 @@ void CardPage::BtnValidarClick(CardPageKind pagina)
     m_ultAutoriz.clear();
     m_emRequisicao = true;
     habilita(false);
-    status(cartao::statusAguarde(m_f.tempoLimite ? m_f.tempoLimite() : 60));
+    status(cartao::statusAguarde(m_host.tempoLimite()));
     QApplication::processEvents();
 
     bool reabilita = true;
     switch (pagina) {
-    case CardPageKind::Autorizar:
+    case PageId::Autorizar:
         reabilita = fluxoAutorizacao(senha);
         break;
-    case CardPageKind::Extorno:
+    case PageId::Extorno:
         fluxoExtorno();
         break;
-    case CardPageKind::Saldo:
+    case PageId::Saldo:
         consultaSaldo(senha);
         break;
     }
@@ -501,8 +476,8 @@ void CardPage::BtnValidarClick(CardPageKind pagina)
     if (!reabilita)
         return;
     habilita(true);
-    if (pagina != CardPageKind::Extorno)
-        m_f.edtNrCartao->setFocus();
+    if (pagina != PageId::Extorno)
+        edtNrCartao()->setFocus();
     if (cartao::numeroPositivo(m_ultAutoriz) && m_btnImprimir->isEnabled())
         m_btnImprimir->setFocus();
     else
@@ -511,7 +486,7 @@ void CardPage::BtnValidarClick(CardPageKind pagina)
 
 bool CardPage::confereBase()
 {
-    DbfTable &p = m_f.dm->CDSParamet;
+    DbfTable &p = m_host.dm().CDSParamet;
     p.close();
     const bool ok = p.open();
     p.close();
@@ -524,7 +499,7 @@ bool CardPage::fluxoAutorizacao(const QString &senha)
 {
     if (!confereBase())
         return false;
-    const int seg = m_f.state ? m_f.state->segmentCode : 9;
+    const int seg = estado().segmentCode;
     if (seg != 12) {
         const QString pergunta =
             cartao::perguntaConfirmacao(m_edtValor->text(), cartao::parcelasDe(m_edtQtdParc->text()));
@@ -532,7 +507,7 @@ bool CardPage::fluxoAutorizacao(const QString &senha)
             return true;
     }
     dataServidorDiaria();
-    status(cartao::statusAguarde(m_f.tempoLimite ? m_f.tempoLimite() : 60));
+    status(cartao::statusAguarde(m_host.tempoLimite()));
     QApplication::processEvents();
     if (seg == 12) {
         if (m_debitoMensal)
@@ -551,17 +526,15 @@ bool CardPage::fluxoAutorizacao(const QString &senha)
 
 void CardPage::dataServidorDiaria()
 {
-    MainState *st = m_f.state;
-    if (!st)
-        return;
+    MainState *st = &estado();
     const QDate hoje = Platform::clock().today();
     if (st->serverDateFetched && hoje == st->startDate)
         return;
     QApplication::processEvents();
     QString versao;
     const QDate servidor = wc().getDatWEB(versao);
-    if (!servidor.isValid() && m_f.msgSemConexao)
-        m_f.msgSemConexao(true);
+    if (!servidor.isValid())
+        m_host.msgSemConexao(true);
     st->serverDateFetched = true;
     if (servidor.isValid() && servidor != hoje) {
         st->startDate = servidor;
@@ -578,79 +551,44 @@ void CardPage::dataServidorDiaria()
 
 bool CardPage::efetuaVenda(const QString &senha, const QString &tipo)
 {
-    TDM &dm = *m_f.dm;
-    const int parcelas = cartao::parcelasDe(m_edtQtdParc->text());
-    const Money valor = Money::parse(funcao::FmtNr(m_edtValor->text().trimmed())).value_or(Money());
-    const QDateTime agora = Platform::clock().now();
-    diario::NovaVenda nova{m_f.edtNrCartao->text(), agora.date().toString(QStringLiteral("dd/MM/yyyy")),
-                           agora.time().toString(QStringLiteral("HH:mm:ss")), valor.format(2, true), tipo,
-                           parcelas};
-    bool autorizada = false;
-    const qint64 solic = diario::gravaPendente(dm, nova);
-    if (solic > 0 && diario::marcaEmVoo(dm, nova.cartao, nova.data, nova.valor)) {
-        QString resposta;
-        const bool enviada =
-            getVenda(wc(), wc().getIDWebMD5(), senha, resposta, tipo, parcelas, valor, nova.cartao);
-        const std::optional<protocol::TRegist> reg = umRegistro(resposta);
-        diario::limpaMarca(dm);
+    TDM &dm = m_host.dm();
+    PedidoVenda pedido;
+    pedido.cartao = edtNrCartao()->text();
+    pedido.valor = Money::parse(funcao::FmtNr(m_edtValor->text().trimmed())).value_or(Money());
+    pedido.parcelas = cartao::parcelasDe(m_edtQtdParc->text());
+    pedido.senha = senha;
+    pedido.tipo = tipo;
+    pedido.quando = Platform::clock().now();
+    const DesfechoVenda d = zx::efetuaVenda(dm, wc(), pedido);
 
+    using Tipo = DesfechoVenda::Tipo;
+    m_ultAutoriz = d.autorizacao;
+    if (d.tipo == Tipo::Duplicada)
         m_ultAutoriz.clear();
-        QString msg = reg ? protocol::vlrRegByName(*reg, QStringLiteral("MENSA_RETOR")) : QString();
-        bool gravou = true;
-        if (msg.contains(QLatin1String("ID001"))) {
-            gravou = diario::situacao(dm, solic, QStringLiteral("R"));
-            for (const QString &l :
-                 cartao::linhasDuplicada(msg, protocol::vlrRegByName(*reg, QStringLiteral("AUTOR_VENDA"))))
-                memo(l);
-            msg.clear();
-        }
-        if (!msg.trimmed().isEmpty() && enviada && reg) {
-            if (msg.contains(QLatin1String("ID00")))
-                msg = msg.mid(5);
-            m_ultAutoriz = protocol::vlrRegByName(*reg, QStringLiteral("AUTOR_VENDA"));
-            memo(QStringLiteral("Mensagem de Retorno: ") + msg);
-            memo(QString());
-            if (cartao::numeroPositivo(m_ultAutoriz)) {
-                gravou = diario::gravaRetornoVenda(dm, solic, *reg) && diario::situacao(dm, solic, QStringLiteral("A"));
-                const std::optional<TParamVend> linha = diario::venda(dm, solic);
-                const auto func = diario::funcionario(dm, protocol::vlrRegByName(*reg, QStringLiteral("CNPJ_INSTI")),
-                                                      protocol::vlrRegByName(*reg, QStringLiteral("MATRI_FUNCI")));
-                gravou = gravou && linha && func;
-                if (gravou) {
-                    const std::optional<ReceiptSale> r = diario::vendaParaRecibo(dm, m_ultAutoriz);
-                    for (const QString &l : cartao::linhasAutorizada(
-                             {m_ultAutoriz, func->first, func->second, linha->cartao,
-                              r ? r->dataTexto() : linha->data, r ? r->hora : QString(), linha->valor}))
-                        memo(l);
-                    if (!senha.isEmpty())
-                        diario::adicionaCartaoConhecido(dm, nova.cartao);
-                    m_f.edtNrCartao->clear();
-                    m_edtValor->clear();
-                    if (m_f.state && m_f.state->integrationMode)
-                        imprimeAutorizacao(m_ultAutoriz, r, false, m_f.state->integrationPath);
-                }
-                autorizada = true;
-            } else {
-                gravou = diario::situacao(dm, solic, QStringLiteral("R"));
-                Platform::dialogs().message(kCaption, msg + QLatin1Char('!'), MsgIcon::Warning, MsgButton::Ok);
-            }
-        }
-        if (!gravou) {
-            status(kErroGravar);
-            erro(kErroGravar);
-            memo(QStringLiteral("MUITA ATENÇÃO!!!"));
-            memo(QStringLiteral("A venda foi concretizada na WEB, porém houve um erro ao tentar gravar "
-                                "localmente. Muito cuidado para não duplicar a venda do cliente."));
-        }
+    for (const QString &l : d.memo)
+        memo(l);
+    const bool autorizada = d.tipo == Tipo::Autorizada;
+    if (autorizada && !d.erroLocal) {
+        edtNrCartao()->clear();
+        m_edtValor->clear();
+        if (estado().integrationMode)
+            imprimeAutorizacao(m_ultAutoriz, d.recibo, false, estado().integrationPath);
     }
-    MainState *st = m_f.state;
-    if (st) {
-        if (!autorizada && st->integrationMode && m_f.gravaIntegracao)
-            m_f.gravaIntegracao(QStringLiteral("2 NAO AUTORIZADA"));
-        st->integrationResult = autorizada ? QLatin1Char('1') : QLatin1Char('2');
-        if (st->integrationMode && m_f.window)
-            QTimer::singleShot(0, m_f.window, &QWidget::close);
+    if (d.tipo == Tipo::Recusada)
+        Platform::dialogs().message(kCaption, d.mensagem + QLatin1Char('!'), MsgIcon::Warning, MsgButton::Ok);
+    if (d.erroLocal) {
+        status(kErroGravar);
+        erro(kErroGravar);
+        memo(QStringLiteral("MUITA ATENÇÃO!!!"));
+        memo(QStringLiteral("A venda foi concretizada na WEB, porém houve um erro ao tentar gravar "
+                            "localmente. Muito cuidado para não duplicar a venda do cliente."));
     }
+    MainState &st = estado();
+    if (!autorizada && st.integrationMode)
+        m_host.gravaIntegracao(QStringLiteral("2 NAO AUTORIZADA"));
+    st.integrationResult = autorizada ? QLatin1Char('1') : QLatin1Char('2');
+    if (st.integrationMode)
+        QTimer::singleShot(0, m_host.frameWindow(), &QWidget::close);
     return autorizada;
 }
 
@@ -661,8 +599,8 @@ bool CardPage::extornaVenda(const TParamVend &venda, bool marcaSempre, QString &
 {
     retorno.clear();
     // The start-up check runs before the window hands the service client its values.
-    if (wc().cnpjEstac.isEmpty() && m_f.state)
-        wc().cnpjEstac = m_f.state->stationCnpj;
+    if (wc().cnpjEstac.isEmpty())
+        wc().cnpjEstac = estado().stationCnpj;
     const QString user = usuario.isEmpty() ? kSistema : usuario;
     if (venda.cartao.trimmed().isEmpty() && venda.autorizacao.trimmed().isEmpty()) {
         status(kNaoEncontrada);
@@ -673,7 +611,7 @@ bool CardPage::extornaVenda(const TParamVend &venda, bool marcaSempre, QString &
     }
     QString resposta;
     const bool enviada = getExtorno(wc(), wc().getIDWebMD5(), user, resposta, venda.autorizacao, venda);
-    const std::optional<protocol::TRegist> reg = umRegistro(resposta);
+    const std::optional<protocol::TRegist> reg = registroDaResposta(resposta);
     const QString msg = reg ? protocol::vlrRegByName(*reg, QStringLiteral("MENSA_RETOR")) : QString();
     // "Mark always" holds only for a request that reached the server: a sale is never
     // marked reversed here while the server may still count it.
@@ -682,7 +620,7 @@ bool CardPage::extornaVenda(const TParamVend &venda, bool marcaSempre, QString &
     if (!venda.cartao.trimmed().isEmpty() && (sucesso || (marcaSempre && enviada && reg))) {
         QString erroLocal;
         bool achou = false;
-        marcada = diario::marcaCancelada(*m_f.dm, venda, &achou, &erroLocal);
+        marcada = diario::marcaCancelada(m_host.dm(), venda, &achou, &erroLocal);
         if (achou && !marcada) {
             status(kErroGravar);
             if (mostraDialogos)
@@ -709,7 +647,7 @@ void CardPage::fluxoExtorno()
     const QString numero = m_edtAutoriz->text().trimmed();
     TParamVend venda{numero, {}, {}, {}, {}};
     if (!numero.isEmpty())
-        if (const std::optional<TParamVend> v = diario::porAutorizacao(*m_f.dm, numero))
+        if (const std::optional<TParamVend> v = diario::porAutorizacao(m_host.dm(), numero))
             venda = {numero, v->cartao, v->data, v->valor, v->situacao};
     if (venda.cartao.trimmed().isEmpty() && numero.isEmpty()) {
         status(kNaoEncontrada);
@@ -727,27 +665,25 @@ void CardPage::fluxoExtorno()
 
 void CardPage::verifSolicPend()
 {
-    if (!m_f.dm)
-        return;
-    const QString antes = m_f.lblStatus ? m_f.lblStatus->text() : QString();
+    const QString antes = m_host.lblStatus() ? m_host.lblStatus()->text() : QString();
     status(QStringLiteral("AGUARDE!!! Verificando as Solicitações Pendentes..."));
     QApplication::processEvents();
-    const QList<diario::VendaPendente> lista = diario::pendentes(*m_f.dm);
+    const QList<diario::VendaPendente> lista = diario::pendentes(m_host.dm());
     if (!lista.isEmpty() && !lista.first().venda.cartao.trimmed().isEmpty()
         && Platform::dialogs().yesNo(kCaption, QStringLiteral("Foram localizadas autorizações abortadas antes do "
                                                               "fechamento.\rGostaria de fazer uma correção agora?"))) {
         mostraAguarde(QStringLiteral("AGUARDE!!! Corrigindo as autorizações..."),
-                      m_f.state ? QColor(0, 91, 0) : wc().corAguarde);
+                      QColor(0, 91, 0));
         for (const diario::VendaPendente &p : lista) {
             // Still pending (the walk is over the rows pending at the start) and not
             // being sent right now by some station.
-            const std::optional<TParamVend> atual = diario::venda(*m_f.dm, p.solicitacao);
-            if (!atual || atual->situacao != u"P" || diario::emVoo(*m_f.dm, *atual))
+            const std::optional<TParamVend> atual = diario::venda(m_host.dm(), p.solicitacao);
+            if (!atual || !diario::esta(*atual, diario::Situacao::Pendente) || diario::emVoo(m_host.dm(), *atual))
                 continue;
             // Reversing by card, date and amount would cancel the authorized sale that
             // proves this one never reached the server: settle it here instead.
-            if (diario::temAutorizadaIgual(*m_f.dm, *atual)) {
-                if (diario::situacao(*m_f.dm, p.solicitacao, QStringLiteral("C")))
+            if (diario::temAutorizadaIgual(m_host.dm(), *atual)) {
+                if (diario::situacao(m_host.dm(), p.solicitacao, diario::Situacao::Cancelada))
                     memo(QStringLiteral("Solicitação pendente do cartão %1 de %2 no valor de %3 não foi "
                                         "autorizada (há venda autorizada igual): cancelada só localmente.")
                              .arg(atual->cartao.trimmed(), atual->data.trimmed(), atual->valor.trimmed()));
@@ -765,14 +701,13 @@ void CardPage::verifSolicPend()
 
 void CardPage::consultaSaldo(const QString &senha)
 {
-    const QString cartaoTexto = m_f.edtNrCartao->text();
+    const QString cartaoTexto = edtNrCartao()->text();
     QString resposta;
     getSaldo(wc(), wc().getIDWebMD5(), senha, resposta, false, cartaoTexto);
-    const std::optional<protocol::TRegist> reg = umRegistro(resposta);
+    const std::optional<protocol::TRegist> reg = registroDaResposta(resposta);
     if (!reg) {
-        if (m_f.msgSemConexao)
-            m_f.msgSemConexao(true);
-        m_f.edtNrCartao->clear();
+        m_host.msgSemConexao(true);
+        edtNrCartao()->clear();
         return;
     }
     for (const QString &l : cartao::linhasSaldo(*reg, cartaoTexto, web::kSite))
@@ -782,52 +717,38 @@ void CardPage::consultaSaldo(const QString &senha)
         m_lblUtilAut->show();
         m_lblConsDadCart->hide();
         if (!senha.isEmpty())
-            diario::adicionaCartaoConhecido(*m_f.dm, cartaoTexto);
+            diario::adicionaCartaoConhecido(m_host.dm(), cartaoTexto);
     }
     StationSettings s;
-    CodigosEstacao codigos;
-    if (m_f.state) {
-        codigos.segmento = m_f.state->segmentCode;
-        codigos.municipio = m_f.state->municipalityCode;
-    }
-    const ParamFornecedor p{protocol::vlrRegByName(*reg, QStringLiteral("SEGME_FORNE")),
-                            protocol::vlrRegByName(*reg, QStringLiteral("PARCE_FORNE")),
-                            protocol::vlrRegByName(*reg, QStringLiteral("MUNIC_FORNE"))};
-    if (!aplicaParamFornecedor(s, p, codigos))
+    if (!aplicaParamResposta(*reg, estado(), s))
         erro(QStringLiteral("Erro ao tentar ajustar informações locais!!!"));
-    if (m_f.state) {
-        m_f.state->segmentCode = quint8(codigos.segmento);
-        m_f.state->municipalityCode = quint8(codigos.municipio);
-        m_f.state->installmentsEnabled = s.parcelar();
-    }
-    m_f.edtNrCartao->clear();
+    edtNrCartao()->clear();
 }
 
 void CardPage::lblUtilAutClick()
 {
-    if (m_f.activatePage)
-        m_f.activatePage(CardPageKind::Autorizar);
-    m_f.edtNrCartao->setText(m_ultCartao);
-    m_f.edtNrCartao->setFocus();
+    m_host.activatePage(PageId::Autorizar);
+    edtNrCartao()->setText(m_ultCartao);
+    edtNrCartao()->setFocus();
     Platform::keys().injectKey(Qt::Key_Return, QStringLiteral("\r"), false);
 }
 
 void CardPage::LblConsDadCartClick()
 {
-    if (QWidget *f = QApplication::focusWidget(); f == m_f.edtNrCartao)
-        m_f.btnValidar->setFocus();
+    if (QWidget *f = QApplication::focusWidget(); f == edtNrCartao())
+        m_host.validarButton()->setFocus();
     EdtNrCartaoExit();
-    const QString cartaoTexto = m_f.edtNrCartao->text();
+    const QString cartaoTexto = edtNrCartao()->text();
     const std::optional<protocol::TRegist> row =
         wc().getRegUnicoXML(wc().getIDWeb(), cartao::sqlConsultaCartao(cartaoTexto));
     if (!row)
         return;
     m_ultCartao = cartaoTexto;
-    m_f.memRetorno->clear();
+    m_host.memRetorno()->clear();
     for (const QString &l : cartao::linhasConsulta(*row))
         memo(l);
-    m_f.memRetorno->moveCursor(QTextCursor::Start);
-    m_f.memRetorno->verticalScrollBar()->setValue(0);
+    m_host.memRetorno()->moveCursor(QTextCursor::Start);
+    m_host.memRetorno()->verticalScrollBar()->setValue(0);
 }
 
 // ---- receipt and close
@@ -837,17 +758,16 @@ void CardPage::BtnImprimirClick()
     if (!m_btnImprimir->isEnabled())
         return;
     const QString numero = m_ultAutoriz;
-    const std::optional<ReceiptSale> venda = diario::vendaParaRecibo(*m_f.dm, numero);
-    const QString arquivo = m_f.state && m_f.state->integrationMode ? m_f.state->integrationPath : QString();
+    const std::optional<ReceiptSale> venda = diario::vendaParaRecibo(m_host.dm(), numero);
+    const QString arquivo = estado().integrationMode ? estado().integrationPath : QString();
     imprimeAutorizacao(numero, venda, false, arquivo);
     m_btnImprimir->setEnabled(false);
-    m_f.edtNrCartao->setFocus();
+    edtNrCartao()->setFocus();
 }
 
 void CardPage::BtnFecharClick()
 {
-    if (m_f.window)
-        m_f.window->close();
+    m_host.frameWindow()->close();
 }
 
 } // namespace zx

@@ -1,9 +1,10 @@
 #pragma once
 // The card page "&Cartão" of a merchant station: sale ("&Autorizar"), reversal
 // ("&Extornar") and balance ("&Saldo") with the card bar, reply memo and status line
-// the main window shares with it. Handlers keep the names the station's staff know.
-#include "merchant/CardFrame.h"
+// the main window shares with it. Handlers keep the names the station's staff know;
+// the sale itself is SaleFlow, the journal SaleJournal.
 #include "merchant/TParamVend.h"
+#include "pagekit/PageHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,8 +23,8 @@ class CardPage : public QObject {
     Q_OBJECT
 public:
     // Builds the pages' controls into the frame and registers the pending-sale check
-    // at start-up and close, and Alt+T.
-    CardPage(const CardFrame &frame, QObject *parent = nullptr);
+    // at start-up and close, the fields' Enter and Alt+T.
+    explicit CardPage(PageHost &host, QObject *parent = nullptr);
     ~CardPage() override;
 
     // The monthly loyalty debit that replaces a sale on stations of segment 12; until
@@ -40,7 +41,7 @@ public:
     QPushButton *btnImprimir() const { return m_btnImprimir; }
 
 public slots:
-    void BtnValidarClick(zx::CardPageKind pagina);
+    void BtnValidarClick(zx::PageId pagina);
     void BtnImprimirClick();
     void BtnFecharClick();
     void lblUtilAutClick();
@@ -81,10 +82,13 @@ private:
     void habilita(bool sim);
     void aplicaCoresRede();
     void linkVisual(QLabel *label, bool sobre);
-    bool semPrompt(CardPageKind pagina) const;
-    Twc &wc() const;
+    bool semPrompt(PageId pagina) const;
+    void registraTeclas();
+    Twc &wc() const { return m_host.wc(); }
+    MainState &estado() const { return m_host.state(); }
+    QLineEdit *edtNrCartao() const { return m_host.cardNumberField(); }
 
-    CardFrame m_f;
+    PageHost &m_host;
     QString m_ultAutoriz;
     QString m_ultCartao;
     std::function<void(const QString &)> m_debitoMensal;

@@ -91,7 +91,7 @@ qint64 gravaPendente(TDM &dm, const NovaVenda &v, QString *erro)
         return falha(erro, t), 0;
     if (!t.append())
         return falha(erro, t), 0;
-    t.setAsString(kSitua, QStringLiteral("P"));
+    t.setAsString(kSitua, letra(Situacao::Pendente));
     t.setAsString(kCarta, v.cartao);
     t.setAsString(kData, v.data);
     t.setAsString(QStringLiteral("VENCI_VEND"), v.data);
@@ -159,12 +159,23 @@ QString marcaDaEstacao(TDM &dm)
            + QLatin1Char('|') + a.t.asString(QStringLiteral("VALOR"));
 }
 
-bool situacao(TDM &dm, qint64 solicitacao, const QString &nova, QString *erro)
+QString letra(Situacao s)
+{
+    return QString(QChar(char16_t(s)));
+}
+
+bool esta(const TParamVend &venda, Situacao s)
+{
+    return venda.situacao.trimmed() == letra(s);
+}
+
+bool situacao(TDM &dm, qint64 solicitacao, Situacao s, QString *erro)
 {
     Aberta a(dm.CDSVenda);
     DbfTable &t = a.t;
     if (!naVenda(a, solicitacao, erro))
         return false;
+    const QString nova = letra(s);
     if (t.asString(kSitua) == nova)
         return true;
     if (!t.edit())
@@ -298,7 +309,7 @@ bool adicionaCartaoConhecido(TDM &dm, const QString &cartao)
 QList<VendaPendente> pendentes(TDM &dm, bool *ok)
 {
     QList<VendaPendente> out;
-    Filtrada a(dm.CDSVenda, kSitua, QStringLiteral("P"));
+    Filtrada a(dm.CDSVenda, kSitua, letra(Situacao::Pendente));
     if (ok)
         *ok = a.ok;
     if (!a.ok)
@@ -328,7 +339,7 @@ bool marcaCancelada(TDM &dm, const TParamVend &v, bool *achou, QString *erro)
         *achou = true;
     if (!t.edit())
         return falha(erro, t);
-    t.setAsString(kSitua, QStringLiteral("C"));
+    t.setAsString(kSitua, letra(Situacao::Cancelada));
     return t.post() || falha(erro, t);
 }
 
@@ -342,7 +353,7 @@ bool temAutorizadaIgual(TDM &dm, const TParamVend &v)
         return false;
     DbfTable &t = a.t;
     for (t.first(); !t.eof(); t.next())
-        if (t.asString(kSitua) == u"A" && funcao::SoNumero(t.asString(kCarta)) == cartao
+        if (t.asString(kSitua) == letra(Situacao::Autorizada) && funcao::SoNumero(t.asString(kCarta)) == cartao
             && dataDe(t.asString(kData)) == dataDe(v.data) && t.asString(kValor).trimmed() == v.valor.trimmed())
             return true;
     return false;
@@ -366,9 +377,9 @@ std::optional<ReceiptSale> vendaParaRecibo(TDM &dm, const QString &autorizacao)
             return std::nullopt;
         DbfTable &t = a.t;
         // Confirm locally what the server said: a positive number is an authorization.
-        if (t.asString(kSitua) != u"A" && funcao::RemZerEsq(funcao::SoNumero(autorizacao)) != QString()
+        if (t.asString(kSitua) != letra(Situacao::Autorizada) && funcao::RemZerEsq(funcao::SoNumero(autorizacao)) != QString()
             && t.edit()) {
-            t.setAsString(kSitua, QStringLiteral("A"));
+            t.setAsString(kSitua, letra(Situacao::Autorizada));
             t.post();
         }
         s.autorizacao = autorizacao;

@@ -17,6 +17,17 @@ class TDM;
 
 namespace diario {
 
+// SITUA_VEND of a journal row, stored as its letter.
+enum class Situacao : char16_t {
+    Pendente = u'P', // written before sending; stays when no answer came
+    Autorizada = u'A',
+    Recusada = u'R',
+    Cancelada = u'C', // reversed on the server, or settled here (see temAutorizadaIgual)
+};
+QString letra(Situacao s);
+// True when the row's SITUA_VEND is s.
+bool esta(const TParamVend &venda, Situacao s);
+
 // A sale as written before sending it.
 struct NovaVenda {
     QString cartao, data, hora, valor, tipo;
@@ -42,7 +53,7 @@ bool emVoo(TDM &dm, const TParamVend &venda);
 QString marcaDaEstacao(TDM &dm);
 
 // SITUA_VEND of the row numbered `solicitacao`.
-bool situacao(TDM &dm, qint64 solicitacao, const QString &nova, QString *erro = nullptr);
+bool situacao(TDM &dm, qint64 solicitacao, Situacao nova, QString *erro = nullptr);
 // A whole row as a reversal describes it.
 std::optional<TParamVend> venda(TDM &dm, qint64 solicitacao);
 
@@ -57,7 +68,8 @@ std::optional<std::pair<QString, QString>> funcionario(TDM &dm, const QString &c
 bool cartaoConhecido(TDM &dm, const QString &cartao);
 bool adicionaCartaoConhecido(TDM &dm, const QString &cartao);
 
-// Rows "P" in table order.
+// Pending rows in table order: the one query behind the start-up check, the check at
+// close and the window's decision to keep the journal.
 QList<VendaPendente> pendentes(TDM &dm, bool *ok = nullptr);
 // True when the first pending row has a card number (what the checks ask about).
 bool primeiraPendenteComCartao(TDM &dm);

@@ -65,9 +65,11 @@ QString montaSaldo(const QString &cartao, const QString &senha, const QString &c
 }
 
 bool getVenda(Twc &wc, const QString &identidade, const QString &senha, QString &retorno,
-              const QString &tipo, int parcelas, const Money &valor, const QString &cartao)
+              const QString &tipo, int parcelas, const Money &valor, const QString &cartao,
+              const QDate &data)
 {
-    const QString pedido = montaVenda(senha, tipo, parcelas, valor, cartao, wc.cnpjEstac, dataHoje());
+    const QString dia = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : dataHoje();
+    const QString pedido = montaVenda(senha, tipo, parcelas, valor, cartao, wc.cnpjEstac, dia);
     return chama(wc, retorno, [&] {
         kv1Soap kv1;
         return kv1.getAutoriz(Twc::zip(identidade), Twc::zip(pedido));

@@ -6,6 +6,7 @@
 #include "common/core/Money.h"
 #include "merchant/TParamVend.h"
 
+#include <QDate>
 #include <QString>
 
 namespace zx {
@@ -22,9 +23,11 @@ QString montaExtorno(const QString &autorizacao, const QString &usuario, const Q
                      const TParamVend &venda = {});
 QString montaSaldo(const QString &cartao, const QString &senha, const QString &cnpj);
 
-// getAutoriz. True when the call went through (the reply may still be empty).
+// getAutoriz. True when the call went through (the reply may still be empty). `data`
+// is the sale's date as the journal has it (today when not given).
 bool getVenda(Twc &wc, const QString &identidade, const QString &senha, QString &retorno,
-              const QString &tipo, int parcelas, const Money &valor, const QString &cartao);
+              const QString &tipo, int parcelas, const Money &valor, const QString &cartao,
+              const QDate &data = QDate());
 // CancAutoriz.
 bool getExtorno(Twc &wc, const QString &identidade, const QString &usuario, QString &retorno,
                 const QString &autorizacao, const TParamVend &venda = {});

@@ -1,7 +1,8 @@
 #pragma once
-// The places where the business pages join the main window's start-up, shutdown and
-// hot keys. A page registers its steps when it is composed into the window; the window
-// runs them at their fixed place in its sequence, in the order they were registered.
+// The places where the business pages join the main window's start-up and shutdown
+// sequences (keys are routed, see KeyRouter). A page registers its steps when it is
+// composed into the window; the window runs them at their fixed place in its
+// sequence, in the order they were registered.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -25,28 +26,6 @@ enum class CloseStep {
     PasswordQueue, // offer password changes still waiting once more
 };
 
-// The window's hot keys, in the order they are checked on each key press. Several
-// can act on one press. The window itself handles Esc, Enter/Down, Up and Ctrl+Shift
-// C, E, M, U; the others act once a page sets them.
-enum class HotKey {
-    AltT, // "Efetuar venda nesse cartão" of the balance page
-    CtrlA, // accumulated balance (employees page) or summary statement
-    CtrlR, // summary statement with receipt block
-    CtrlS, // accumulated balance of the registration
-    CtrlF5, // switch to another institution
-    CtrlF6, // switch to another merchant
-    Esc, // close the window
-    EnterDown, // next control
-    Up, // previous control
-    F7, // calculator
-    CtrlShiftB, // company data from the server
-    CtrlShiftC, // contract print
-    CtrlShiftE, // disabled option
-    CtrlShiftM, // data folder path
-    CtrlShiftU, // service page address
-    CtrlShiftL, // support console
-    F11, // connectivity probe
-};
 
 // What the window hands the service client: its cnpjEstac, unidRel, versLocal,
 // corAguarde and nomeEstab.
@@ -70,9 +49,6 @@ public:
     {
         m_close[step].push_back({ name, std::move(action) });
     }
-    // One action per key; a later call replaces the earlier one.
-    void setKey(HotKey key, Action action) { m_keys[key] = std::move(action); }
-
     // The support console's integration run (first argument "NF_TQB"): shown modally,
     // the program ends when it returns.
     void setIntegrationConsole(Action action) { m_console = std::move(action); }
@@ -94,11 +70,6 @@ public:
     bool has(StartupStep step) const { return m_startup.count(step) > 0; }
     bool has(CloseStep step) const { return m_close.count(step) > 0; }
 
-    const Action *key(HotKey key) const
-    {
-        const auto it = m_keys.find(key);
-        return it == m_keys.end() || !it->second ? nullptr : &it->second;
-    }
     const Action &integrationConsole() const { return m_console; }
 
     // Names registered for a step, in running order (for diagnostics and tests).
@@ -131,7 +102,6 @@ private:
 
     std::map<StartupStep, std::vector<Named>> m_startup;
     std::map<CloseStep, std::vector<Named>> m_close;
-    std::map<HotKey, Action> m_keys;
     Action m_console;
     std::function<void(const ServiceHandOver &)> m_handOver;
 };

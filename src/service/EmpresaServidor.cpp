@@ -1,5 +1,7 @@
 #include "service/EmpresaServidor.h"
 
+#include "service/ParamResposta.h"
+
 #include "common/Messages.h"
 #include "common/core/Cp1252.h"
 #include "common/core/TextHelpers.h"
@@ -52,24 +54,19 @@ namespace {
 bool aplicaRegistro(const protocol::TRegist &row, MainState &state, bool completo)
 {
     StationSettings settings;
-    CodigosEstacao codigos { state.segmentCode, state.municipalityCode };
     bool ok;
     if (completo) {
-        ok = aplicaParamFornecedor(settings,
-            { vlrRegByName(row, QStringLiteral("SEGME_FORNE")),
-                vlrRegByName(row, QStringLiteral("PARCE_FORNE")),
-                vlrRegByName(row, QStringLiteral("MUNIC_FORNE")) },
-            codigos);
+        ok = aplicaParamResposta(row, state, settings);
         if (ok) {
             state.employeeSearchKind = settings.tipPesq();
             ok = settings.setValorMensa(vlrRegByName(row, QStringLiteral("VALOR_MENSA")));
         }
-        state.installmentsEnabled = settings.parcelar();
     } else {
+        CodigosEstacao codigos { state.segmentCode, state.municipalityCode };
         ok = aplicaMunicipio(settings, vlrRegByName(row, QStringLiteral("MUNIC_FORNE")), codigos);
+        state.segmentCode = quint8(codigos.segmento);
+        state.municipalityCode = quint8(codigos.municipio);
     }
-    state.segmentCode = quint8(codigos.segmento);
-    state.municipalityCode = quint8(codigos.municipio);
     state.notifyChanged();
     return ok;
 }

@@ -1,6 +1,8 @@
 // Shutdown (FormClose) and the reports the window offers the pages.
 #include "shell/TFrmPrincipal.h"
 
+#include "merchant/SaleJournal.h"
+
 #include "shell/IntegrationFile.h"
 
 #include "common/Messages.h"
@@ -45,17 +47,7 @@ void TFrmPrincipal::limpezaVenda()
 {
     // A pending sale with a card is offered for reversal again; the journal is only
     // emptied when it is full and nothing in it is pending.
-    DbfTable &venda = m_dm.CDSVenda;
-    venda.close();
-    venda.setFilter(QStringLiteral("SITUA_VEND"), QStringLiteral("P"));
-    bool pendingWithCard = false;
-    if (venda.open()) {
-        venda.first();
-        pendingWithCard
-            = !venda.eof() && !venda.asString(QStringLiteral("CARTA_VEND")).trimmed().isEmpty();
-    }
-    venda.close();
-    venda.clearFilter();
+    const bool pendingWithCard = diario::primeiraPendenteComCartao(m_dm);
     if (pendingWithCard) {
         m_hooks.run(CloseStep::PendingSales);
         return;

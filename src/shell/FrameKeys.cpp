@@ -1,5 +1,6 @@
-// The window's hot keys (FormKeyDown): the window sees every key before the control
-// that has the focus.
+// The frame's own keys (FormKeyDown): Esc, Enter/Down and Up move on, the Ctrl+Shift
+// utilities. They sit last in the routed table, so a page or control that claims one of
+// these keys for itself gets it first.
 #include "shell/TFrmPrincipal.h"
 
 #include "pagekit/WebAddresses.h"
@@ -18,108 +19,55 @@
 namespace zx {
 
 namespace {
-bool ctrlShift(const QKeyEvent *e, int key)
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+void informa(const QString &texto)
 {
-    const Qt::KeyboardModifiers m = e->modifiers();
-    return e->key() == key && m.testFlag(Qt::ControlModifier) && m.testFlag(Qt::ShiftModifier);
-}
-bool ctrl(const QKeyEvent *e, int key)
-{
-    return e->key() == key && e->modifiers().testFlag(Qt::ControlModifier);
-}
-bool alt(const QKeyEvent *e, int key)
-{
-    return e->key() == key && e->modifiers().testFlag(Qt::AltModifier);
-}
-bool plain(const QKeyEvent *e, int key)
-{
-    return e->key() == key
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-}
-// Lists and trees keep their arrows and Enter.
-bool listHasFocus()
-{
-    return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) != nullptr;
+    Platform::dialogs().message(kCaption, texto, MsgIcon::Information, MsgButton::Ok);
 }
 } // namespace
 
-bool TFrmPrincipal::eventFilter(QObject *watched, QEvent *event)
+// Lists and trees keep their arrows and Enter.
+bool TFrmPrincipal::listaComFoco() const
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto *w = static_cast<QWidget *>(watched);
-        // Once per key press: at the control that receives it, inside this window.
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
-        if (w == target && w->window() == this && FormKeyDown(static_cast<QKeyEvent *>(event)))
-            return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+    return qobject_cast<QAbstractItemView *>(QApplication::focusWidget()) != nullptr;
 }
 
-bool TFrmPrincipal::FormKeyDown(QKeyEvent *e)
+void TFrmPrincipal::registraTeclas()
 {
-    bool handled = false;
-    const auto hook = [&](HotKey k) {
-        if (const ShellHooks::Action *a = m_hooks.key(k)) {
-            (*a)();
-            handled = true;
-        }
-    };
-
-    if (alt(e, Qt::Key_T))
-        hook(HotKey::AltT);
-    if (ctrl(e, Qt::Key_A))
-        hook(HotKey::CtrlA);
-    if (ctrl(e, Qt::Key_R))
-        hook(HotKey::CtrlR);
-    if (ctrl(e, Qt::Key_S))
-        hook(HotKey::CtrlS);
-    if (ctrl(e, Qt::Key_F5))
-        hook(HotKey::CtrlF5);
-    if (ctrl(e, Qt::Key_F6))
-        hook(HotKey::CtrlF6);
-    if (e->key() == Qt::Key_Escape) {
+    KeyRouter &k = *m_keys;
+    k.addFrame({{Qt::Key_Escape}}, [this](QKeyEvent &) {
         close();
         return true;
-    }
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if ((enter || e->key() == Qt::Key_Down)
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !listHasFocus()) {
-        moveFocus(this, true);
-        handled = true;
-    }
-    if (e->key() == Qt::Key_Up && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        && !listHasFocus()) {
-        moveFocus(this, false);
-        handled = true;
-    }
-    if (plain(e, Qt::Key_F7))
-        hook(HotKey::F7);
-    if (ctrlShift(e, Qt::Key_B))
-        hook(HotKey::CtrlShiftB);
-    if (ctrlShift(e, Qt::Key_C)) {
+    });
+    const auto move = [this](bool forward) {
+        return [this, forward](QKeyEvent &) {
+            if (listaComFoco())
+                return false;
+            moveFocus(this, forward);
+            return true;
+        };
+    };
+    k.addFrame({{Qt::Key_Return}, {Qt::Key_Enter}, {Qt::Key_Down}, {Qt::Key_Return, Qt::ShiftModifier},
+                {Qt::Key_Enter, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+               move(true));
+    k.addFrame({{Qt::Key_Up}, {Qt::Key_Up, Qt::ShiftModifier}}, move(false));
+    k.addFrame({{Qt::Key_C, kCtrlShift}}, [this](QKeyEvent &) {
         imprimeContrato();
-        handled = true;
-    }
-    if (ctrlShift(e, Qt::Key_E)) {
-        Platform::dialogs().message(
-            kCaption, QStringLiteral("Opção desabilitada!!!"), MsgIcon::Information, MsgButton::Ok);
-        handled = true;
-    }
-    if (ctrlShift(e, Qt::Key_M)) {
-        Platform::dialogs().message(
-            kCaption, m_dm.pastaDados(), MsgIcon::Information, MsgButton::Ok);
-        handled = true;
-    }
-    if (ctrlShift(e, Qt::Key_U)) {
-        Platform::dialogs().message(
-            kCaption, m_state.servicePageUrl, MsgIcon::Information, MsgButton::Ok);
-        handled = true;
-    }
-    if (ctrlShift(e, Qt::Key_L))
-        hook(HotKey::CtrlShiftL);
-    if (plain(e, Qt::Key_F11))
-        hook(HotKey::F11);
-    return handled;
+        return true;
+    });
+    k.addFrame({{Qt::Key_E, kCtrlShift}}, [](QKeyEvent &) {
+        informa(QStringLiteral("Opção desabilitada!!!"));
+        return true;
+    });
+    k.addFrame({{Qt::Key_M, kCtrlShift}}, [this](QKeyEvent &) {
+        informa(m_dm.pastaDados());
+        return true;
+    });
+    k.addFrame({{Qt::Key_U, kCtrlShift}}, [this](QKeyEvent &) {
+        informa(m_state.servicePageUrl);
+        return true;
+    });
 }
 
 void TFrmPrincipal::imprimeContrato()

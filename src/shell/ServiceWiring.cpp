@@ -31,11 +31,16 @@ void composeServiceClient(TFrmPrincipal &frame, Twc &wc)
         [f, &wc] { atualizaParamWeb(wc, f->state()); });
     frame.hooks().add(StartupStep::CompanyListFetch, QStringLiteral("buscaListaEmpresas"),
         [f, &wc] { buscaListaEmpresas(wc, f->configPage().cnpjDigitos()); });
-    frame.hooks().setKey(HotKey::CtrlShiftB, [f] {
+    // Ctrl+Shift+B: the company's data from the server; F11: the connectivity probe.
+    frame.keys().addFrame({{Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier}}, [f](QKeyEvent &) {
         if (ConfigPageHooks *h = f->configHooks())
             h->buscaDadosEmpresa(f->configPage());
+        return true;
     });
-    frame.hooks().setKey(HotKey::F11, [&wc] { wc.getConWS(true); });
+    frame.keys().addFrame({{Qt::Key_F11}}, [&wc](QKeyEvent &) {
+        wc.getConWS(true);
+        return true;
+    });
 }
 
 } // namespace zx

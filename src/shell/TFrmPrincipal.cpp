@@ -10,6 +10,7 @@
 #include "config/StationHttpClient.h"
 #include "localstore/TDM.h"
 #include "platform/Platform.h"
+#include "service/Twc.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -69,18 +70,29 @@ TFrmPrincipal::TFrmPrincipal(
     setObjectName(QStringLiteral("FrmPrincipal"));
     setWindowTitle(tituloJanela());
     m_http = new StationHttpClient(this);
+    m_keys = new KeyRouter(this);
     buildWindow();
     if (compose)
         compose(*this);
-    qApp->installEventFilter(this);
+    registraTeclas();
+    m_keys->attach(this);
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
-    qApp->removeEventFilter(this);
     // The page may not outlive its hooks.
     if (m_config)
         m_config->setHooks(nullptr);
+}
+
+Twc &TFrmPrincipal::wc()
+{
+    return Twc::instance();
+}
+
+int TFrmPrincipal::tempoLimite() const
+{
+    return m_http->readTimeout() / 1000;
 }
 
 void TFrmPrincipal::setConfigHooks(std::unique_ptr<ConfigPageHooks> hooks)

@@ -1,11 +1,9 @@
 #pragma once
 // The main window: a thin frame that owns the page control with every page of the
 // station, the main-window state, the start-up and shutdown sequences and the hot
-// keys. The business pages are composed into it (see PageComposition.cpp) and join
-// its sequences through ShellHooks.
-#include "pagekit/MainState.h"
-#include "pagekit/PageId.h"
-#include "pagekit/ShellHooks.h"
+// keys. The business pages are composed into it (see PageComposition.cpp) and reach
+// it only through PageHost.
+#include "pagekit/PageHost.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -31,8 +29,9 @@ class ConfigPageHooks;
 class PageControl;
 class StationHttpClient;
 class TDM;
+class Twc;
 
-class TFrmPrincipal : public QMainWindow {
+class TFrmPrincipal : public QMainWindow, public PageHost {
     Q_OBJECT
 public:
     using Page = PageId;
@@ -54,11 +53,32 @@ public:
     // "ZENTrix (Versão: " + version + ")".
     static QString tituloJanela();
 
-    // ---- what pages use
-    MainState &state() { return m_state; }
+    // ---- PageHost
+    MainState &state() override { return m_state; }
     const MainState &state() const { return m_state; }
-    ShellHooks &hooks() { return m_hooks; }
-    TDM &dm() { return m_dm; }
+    ShellHooks &hooks() override { return m_hooks; }
+    KeyRouter &keys() override { return *m_keys; }
+    TDM &dm() override { return m_dm; }
+    Twc &wc() override;
+    QWidget *frameWindow() override { return this; }
+    QWidget *page(Page p) const override;
+    void setPageContent(Page p, QWidget *content) override;
+    void addNestedPage(Page parent, QWidget *page, const QString &caption) override;
+    void activatePage(Page p) override;
+    Page activeCardPage() const override; // Autorizar, Extorno or Saldo
+    QLineEdit *cardNumberField() const override { return m_edtNrCartao; }
+    QPushButton *validarButton() const override { return m_btnValidar; }
+    QPushButton *fecharButton() const override { return m_btnFechar; }
+    void setValidarAction(std::function<void(Page)> action) override;
+    void addCardBarButton(Page cardPage, QPushButton *button) override;
+    QPlainTextEdit *memRetorno() const override { return m_memRetorno; }
+    QLabel *lblStatus() const override { return m_lblStatus; }
+    void aplicaCores(bool ordinary) override;
+    void msgSemConexao(bool showDialog) override;
+    void gravaIntegracao(const QString &firstLine) override;
+    int tempoLimite() const override;
+
+    // ---- the frame's own
     // The station's plain HTTP client (legacy web pages), set up from kv.ini.
     StationHttpClient &httpClient() { return *m_http; }
     // The configuration page on tabConfig.
@@ -66,44 +86,13 @@ public:
     // The configuration page's server steps; the window keeps them.
     void setConfigHooks(std::unique_ptr<ConfigPageHooks> hooks);
     ConfigPageHooks *configHooks() const { return m_configHooks.get(); }
-
-    QWidget *page(Page p) const;
     PageControl *pageControl(int number) const; // 1 to 5
-    // Puts a page's content below what the frame already shows on it (the card bar
-    // on the three card pages). Content that grows vertically fills the page; other
-    // content keeps its height at the top. The frame takes ownership.
-    void setPageContent(Page p, QWidget *content);
-    // Adds a page to the nested page control of tabFunc (PageControl4) or of
-    // TabCartFidelid (PageControl5).
-    void addNestedPage(Page parent, QWidget *page, const QString &caption);
-    // Changes the page without the guard (the window's own moves).
-    void activatePage(Page p);
     bool isPageVisible(Page p) const;
-    Page activeCardPage() const; // Autorizar, Extorno or Saldo
-
-    // The card bar shared by the three card pages: moved onto the active one.
-    QLineEdit *cardNumberField() const { return m_edtNrCartao; }
-    QPushButton *validarButton() const { return m_btnValidar; }
-    // "&Validar" runs this with the active card page; disabled until it is set.
-    void setValidarAction(std::function<void(Page)> action);
-    // A button of one card page, shown in the card bar before "&Fechar" while that
-    // page is active (the sale page's "&Imprimir").
-    void addCardBarButton(Page cardPage, QPushButton *button);
-
-    QPlainTextEdit *memRetorno() const { return m_memRetorno; }
-    QLabel *lblStatus() const { return m_lblStatus; }
     QColor statusColour() const { return m_statusColour; }
-    // Paints the status panels for ordinary (network) or loyalty work and hands the
-    // colour to the service client's wait window.
-    void aplicaCores(bool ordinary);
     // The values the service client holds for this window (cnpjEstac, ...).
     const ServiceHandOver &serviceValues() const { return m_service; }
 
     // ---- operations offered to the pages
-    // The no-connection report: status line, memo lines and, when asked, the error box.
-    void msgSemConexao(bool showDialog);
-    // Writes the integration file (integration mode only).
-    void gravaIntegracao(const QString &firstLine);
     // The company choice of an institution station (start-up, Ctrl+F5 reuse). False when
     // the list was closed without a choice (the window is then closing).
     bool escolheEmpresa();
@@ -123,7 +112,6 @@ public slots:
 protected:
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
@@ -149,7 +137,9 @@ private:
     void tabConfigShow();
     void Image2Click();
 
-    bool FormKeyDown(QKeyEvent *event);
+    // The frame's own keys in the routed table (asked after the pages').
+    void registraTeclas();
+    bool listaComFoco() const;
     void FormClose();
     void gravaEscolhas();
     void limpezaVenda();
@@ -159,6 +149,7 @@ private:
     QStringList m_args;
     MainState m_state;
     ShellHooks m_hooks;
+    KeyRouter *m_keys = nullptr;
     bool m_showStarted = false;
     bool m_startupDone = false;
     bool m_closed = false;

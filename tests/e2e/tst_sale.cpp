@@ -13,7 +13,6 @@
 #include "merchant/CardPage.h"
 #include "merchant/ReceiptReports.h"
 #include "merchant/ReceiptText.h"
-#include "merchant/CardPageComposer.h"
 #include "merchant/SaleJournal.h"
 #include "merchant/TwcCartao.h"
 #include "platform/fakes/FakePlatform.h"
@@ -152,8 +151,6 @@ class TstSale : public QObject {
             args << argument;
         frame = std::make_unique<TFrmPrincipal>(*dm, args);
         page = frame->findChild<CardPage *>();
-        if (!page)
-            page = composeCardPage(*frame);
         QVERIFY(page);
         frame->show();
         QTRY_VERIFY(frame->startupFinished());

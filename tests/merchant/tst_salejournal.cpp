@@ -7,8 +7,7 @@
 #include "platform/fakes/FakePlatform.h"
 #include "service/ServiceSettings.h"
 #include "service/Twc.h"
-#include "pagekit/MainState.h"
-#include "pagekit/ShellHooks.h"
+#include "FakePageHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,37 +28,18 @@ protocol::TRegist reply(const QString &nome, const QString &dep, const QString &
              "318554217", "11222333000181", "1", nome, dep, inst}};
 }
 
-// The card page in a plain window (no main window needed).
+// The card page in the fake frame.
 struct Page {
-    MainState state;
-    ShellHooks hooks;
-    QWidget window;
-    QLineEdit *card = new QLineEdit;
-    QPushButton *validar = new QPushButton;
-    QPlainTextEdit *memo = new QPlainTextEdit;
-    QLabel *status = new QLabel;
+    zxtest::FakePageHost host;
+    MainState &state;
+    QLineEdit *card;
+    QPlainTextEdit *memo;
+    QLabel *status;
     std::unique_ptr<CardPage> page;
     explicit Page(TDM &dm)
+        : host(dm), state(host.state()), card(host.cardNumberField()), memo(host.memRetorno()),
+          status(host.lblStatus()), page(std::make_unique<CardPage>(host))
     {
-        auto *l = new QVBoxLayout(&window);
-        for (QWidget *w : {static_cast<QWidget *>(card), static_cast<QWidget *>(validar),
-                           static_cast<QWidget *>(memo), static_cast<QWidget *>(status)})
-            l->addWidget(w);
-        CardFrame f;
-        f.window = &window;
-        f.state = &state;
-        f.hooks = &hooks;
-        f.dm = &dm;
-        f.edtNrCartao = card;
-        f.btnValidar = validar;
-        f.memRetorno = memo;
-        f.lblStatus = status;
-        f.setPageContent = [l](CardPageKind, QWidget *w) { l->addWidget(w); };
-        f.addCardBarButton = [l](CardPageKind, QPushButton *b) { l->addWidget(b); };
-        f.activeCardPage = [] { return CardPageKind::Autorizar; };
-        f.msgSemConexao = [this](bool) { memo->appendPlainText("sem conexao"); };
-        f.tempoLimite = [] { return 60; };
-        page = std::make_unique<CardPage>(f);
     }
 };
 
@@ -190,7 +170,7 @@ private slots:
         const auto sale = [&](const QString &dia, const QString &valor, const char *situa) {
             const qint64 n = diario::gravaPendente(dm, {"6070001001", dia, "10:00:00", valor, "0", 1});
             if (qstrcmp(situa, "P") != 0)
-                diario::situacao(dm, n, situa);
+                diario::situacao(dm, n, diario::Situacao(char16_t(situa[0])));
             return n;
         };
         const qint64 twin = sale("11/12/2026", "10,00", "P");
@@ -233,7 +213,7 @@ private slots:
             ++prompts;
             return QDialog::Rejected;
         };
-        p.page->BtnValidarClick(CardPageKind::Autorizar);
+        p.page->BtnValidarClick(PageId::Autorizar);
         // No prompt, no confirmation, nothing sent: the monthly debit is not here yet.
         QCOMPARE(prompts, 0);
         QCOMPARE(fp.dialogs->messages.size(), 1);
@@ -243,7 +223,7 @@ private slots:
         // Segment 10: the balance still asks for the password.
         p.state.segmentCode = 10;
         p.card->setText("6070001001");
-        p.page->BtnValidarClick(CardPageKind::Saldo);
+        p.page->BtnValidarClick(PageId::Saldo);
         QCOMPARE(prompts, 1);
         ServiceSettings::setBaseOverride({});
     }

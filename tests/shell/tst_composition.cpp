@@ -85,8 +85,6 @@ private slots:
         QCOMPARE(f.hooks().names(StartupStep::ServerRefresh), QStringList { "atualizaParamWeb" });
         QCOMPARE(
             f.hooks().names(StartupStep::CompanyListFetch), QStringList { "buscaListaEmpresas" });
-        for (HotKey k : { HotKey::AltT, HotKey::CtrlShiftB, HotKey::F11 })
-            QVERIFY(f.hooks().key(k));
         QVERIFY(f.configHooks());
         for (const char *b : { "BtnBuscDad", "BtnBxAtual", "btnAltTpSist" }) {
             ZX_FIND(QPushButton, button, &f, QLatin1String(b));

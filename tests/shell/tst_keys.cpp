@@ -1,9 +1,9 @@
-// The main window's hot keys: seen before the focused control, in the order of the
-// table, several possibly acting on one press.
+// The main window's keys: routed to the control and the page in use first, then to
+// the frame's own table, before the focused control sees them.
 #include "TestSupport.h"
 #include "helper_shell.h"
 
-#include "pagekit/ShellHooks.h"
+#include "pagekit/KeyRouter.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -144,34 +144,71 @@ private slots:
                           "&DATA_CONTR=01/02/2024" });
     }
 
-    void pageKeysActInTableOrder()
+    void pagesGetTheirKeysOnlyWhileActive()
+    {
+        Station st;
+        st.setKv("CODIGO", "3"); // both kinds: the employees and the statements pages show
+        st.setCompany(shelltest::kCnpj);
+        TFrmPrincipal &f = st.create();
+        QStringList ran;
+        const auto record = [&ran](const char *name) {
+            return [&ran, name](QKeyEvent &) {
+                ran << QLatin1String(name);
+                return true;
+            };
+        };
+        const KeyChord ctrlA{Qt::Key_A, Qt::ControlModifier};
+        f.keys().addPage(f.page(Page::Func), {ctrlA}, record("func"));
+        f.keys().addPage(f.page(Page::Relatorio), {ctrlA}, record("rel"));
+        f.keys().addFrame({{Qt::Key_F11}}, record("F11"));
+        // A page action that declines lets the key go on to the frame's table.
+        f.keys().addPage(f.page(Page::Cartao), {{Qt::Key_F11}}, [&ran](QKeyEvent &) {
+            ran << "declined";
+            return false;
+        });
+        QVERIFY(st.show());
+        const auto press = [&](Page p, int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            f.activatePage(p);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &f, Qt::Key(key), m);
+        };
+        press(Page::Func, Qt::Key_A, Qt::ControlModifier);
+        press(Page::Relatorio, Qt::Key_A, Qt::ControlModifier);
+        press(Page::Func, Qt::Key_A, Qt::ControlModifier);
+        press(Page::Autorizar, Qt::Key_A, Qt::ControlModifier); // neither page is shown
+        press(Page::Autorizar, Qt::Key_F11);
+        QCOMPARE(ran, (QStringList{"func", "rel", "func", "declined", "F11"}));
+        // Ctrl+Shift+A is not Ctrl+A; keys nobody claims reach the control.
+        ran.clear();
+        QLineEdit *card = f.cardNumberField();
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClicks(card, "123");
+        QVERIFY(ran.isEmpty());
+        QCOMPARE(card->text(), QStringLiteral("123"));
+    }
+
+    void aListClaimsItsOwnEnter()
     {
         Station st;
         st.setCompany(shelltest::kCnpj);
         TFrmPrincipal &f = st.create();
-        QStringList ran;
-        for (auto [k, name] : { std::pair { HotKey::AltT, "Alt+T" },
-                 std::pair { HotKey::CtrlA, "Ctrl+A" }, std::pair { HotKey::CtrlR, "Ctrl+R" },
-                 std::pair { HotKey::F7, "F7" }, std::pair { HotKey::CtrlShiftB, "Ctrl+Shift+B" },
-                 std::pair { HotKey::CtrlShiftL, "Ctrl+Shift+L" },
-                 std::pair { HotKey::F11, "F11" } })
-            f.hooks().setKey(k, [&ran, name = QString(name)] { ran << name; });
+        Fields fields = addFields(f);
+        int opened = 0;
+        f.keys().addFocus(fields.list, {{Qt::Key_Return}}, [&](QKeyEvent &) {
+            ++opened;
+            return true;
+        });
         QVERIFY(st.show());
-        QLineEdit *card = f.cardNumberField();
-        QTest::keyClick(card, Qt::Key_T, Qt::AltModifier);
-        QTest::keyClick(card, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(card, Qt::Key_F7);
-        QTest::keyClick(card, Qt::Key_F11);
-        QTest::keyClick(card, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(ran, (QStringList { "Alt+T", "Ctrl+A", "F7", "F11", "Ctrl+Shift+L" }));
-        ran.clear();
-        // Ctrl+Shift+B is also Ctrl+B: only the keys that match act; Ctrl+Shift+A is Ctrl+A too.
-        QTest::keyClick(card, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
-        QTest::keyClick(card, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(ran, (QStringList { "Ctrl+Shift+B", "Ctrl+A" }));
-        // Keys with no action yet reach the control.
-        QTest::keyClicks(card, "123");
-        QCOMPARE(card->text(), QStringLiteral("123"));
+        fields.list->setFocus();
+        fields.list->setCurrentItem(fields.list->topLevelItem(1));
+        QTest::keyClick(fields.list, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+        QCOMPARE(QApplication::focusWidget(), fields.list);
+        // Elsewhere Enter still moves on.
+        fields.a->setFocus();
+        QTest::keyClick(fields.a, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+        QCOMPARE(QApplication::focusWidget(), fields.b);
     }
 
     void keysOfDialogsAreTheirs()
