@@ -83,6 +83,11 @@ TFrmPrincipal::~TFrmPrincipal()
     // The page may not outlive its hooks.
     if (m_config)
         m_config->setHooks(nullptr);
+    // The focus leaves while the frame is whole: a page answers focus changes by
+    // asking the frame, which it cannot do once the frame's members are gone.
+    hide();
+    delete m_keys;
+    m_keys = nullptr;
 }
 
 Twc &TFrmPrincipal::wc()
