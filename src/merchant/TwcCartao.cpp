@@ -2,8 +2,6 @@
 
 #include "platform/Platform.h"
 #include "service/Twc.h"
-#include "service/kv1Soap.h"
-#include "service/kv1_FSoap.h"
 #include "service/protocol/RecordList.h"
 
 namespace zx {
@@ -18,12 +16,17 @@ QString umRegistro(const QString &reply)
     return n && *n > 0 && t.size() == 1 ? reply : QString();
 }
 
-template <typename Call> bool chama(Twc &wc, QString &retorno, Call &&call)
+// The merchant operations carry the identity the caller gives, hashed by the caller.
+bool chamaCartao(Twc &wc, QString &retorno, const QString &servico, const QString &operacao,
+                 const QString &identidade, const QString &pedido)
 {
     retorno.clear();
     const std::optional<QString> r =
         wc.operacao(FormaOperacao{.falha = MsgConexao::Internet}, std::optional<QString>(),
-                    [&]() -> std::optional<QString> { return umRegistro(Twc::unzip(call())); });
+                    [&]() -> std::optional<QString> {
+                        return umRegistro(
+                            wc.chama(servico, operacao, {pedido}, identidade).toString());
+                    });
     if (!r)
         return false;
     retorno = *r;
@@ -70,34 +73,24 @@ bool getVenda(Twc &wc, const QString &identidade, const QString &senha, QString 
 {
     const QString dia = data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : dataHoje();
     const QString pedido = montaVenda(senha, tipo, parcelas, valor, cartao, wc.cnpjEstac, dia);
-    return chama(wc, retorno, [&] {
-        kv1Soap kv1;
-        return kv1.getAutoriz(Twc::zip(identidade), Twc::zip(pedido));
-    });
+    return chamaCartao(wc, retorno, QStringLiteral("kv1"), QStringLiteral("getAutoriz"), identidade,
+                       pedido);
 }
 
 bool getExtorno(Twc &wc, const QString &identidade, const QString &usuario, QString &retorno,
                 const QString &autorizacao, const TParamVend &venda)
 {
     const QString pedido = montaExtorno(autorizacao, usuario, wc.cnpjEstac, venda);
-    return chama(wc, retorno, [&] {
-        kv1Soap kv1;
-        return kv1.CancAutoriz(Twc::zip(identidade), Twc::zip(pedido));
-    });
+    return chamaCartao(wc, retorno, QStringLiteral("kv1"), QStringLiteral("CancAutoriz"), identidade,
+                       pedido);
 }
 
 bool getSaldo(Twc &wc, const QString &identidade, const QString &senha, QString &retorno,
               bool fidelidade, const QString &cartao)
 {
     const QString pedido = montaSaldo(cartao, senha, wc.cnpjEstac);
-    return chama(wc, retorno, [&] {
-        if (fidelidade) {
-            kv1_FSoap kv1f;
-            return kv1f.getResCart(Twc::zip(identidade), Twc::zip(pedido));
-        }
-        kv1Soap kv1;
-        return kv1.getResCart(Twc::zip(identidade), Twc::zip(pedido));
-    });
+    return chamaCartao(wc, retorno, fidelidade ? QStringLiteral("kv1_F") : QStringLiteral("kv1"),
+                       QStringLiteral("getResCart"), identidade, pedido);
 }
 
 } // namespace zx

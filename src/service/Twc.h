@@ -5,12 +5,13 @@
 // SQL over the service, the server clock and version, the connectivity probe and the
 // web user.
 //
-// Business operations of the pages are written on top of operacao, for example:
+// Business operations of the pages are written on top of operacao and chama, for
+// example:
 //
 //     QString reply = wc.operacao(FormaOperacao{.falha = MsgConexao::Internet}, QString(),
 //                                 [&] {
-//         kv1Soap kv1;
-//         return Twc::unzip(kv1.getAutoriz(Twc::zip(wc.getIDWebMD5()), Twc::zip(request)));
+//         return wc.chama(QStringLiteral("kv2"), QStringLiteral("getRelAut"), {request})
+//             .toString();
 //     });
 #include "service/ProgramFormats.h"
 #include "service/ServiceError.h"
@@ -22,6 +23,7 @@
 #include <QObject>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -105,6 +107,20 @@ public:
     // over-long stream, so it can sit inside an operation body.
     static QByteArray zip(const QString &text);
     static QString unzip(const QByteArray &packed);
+
+    // ---- the one call path: the operation table says service, parameters, packing
+    // and identity. `pedido` holds the parameters after the identity, in table order;
+    // byte-array parameters are given as text and packed here. The identity is the
+    // one of today's date in the operation's form, or built from `identidade` when the
+    // caller states it (SQL ids carrying credentials, the merchant's hashed id).
+    // Gives the result, unpacked when packed (bounded inflate). Raises ServiceError on
+    // any failure, before any request for an unknown operation or a wrong request.
+    QVariant chama(const QString &servico, const QString &operacao, const QVariantList &pedido,
+        const std::optional<QString> &identidade = std::nullopt) const;
+    // The same, with the reply read as a record list: its rows, or ServiceError (Reply)
+    // saying why the reply is not one (the server's error text when it sent one).
+    protocol::TblTemp chamaRegistros(const QString &servico, const QString &operacao,
+        const QVariantList &pedido, const std::optional<QString> &identidade = std::nullopt) const;
 
     // ---- the operation shape
     // Runs body (optionally taking the UsuarioWeb) inside the shape: web user first

@@ -4,7 +4,6 @@
 
 #include "common/Messages.h"
 #include "platform/Platform.h"
-#include "service/kv3Soap.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TextRules.h"
 
@@ -14,8 +13,9 @@ QString Twc::getDSXML(const QString &id, const QString &sql, bool mostraMsg)
 {
     // No wait window: the callers show their own.
     const QString reply = operacao(FormaOperacao {}, QString(), [&] {
-        kv3Soap kv3;
-        const QString text = unzip(kv3.getDSXML2(zip(id), zip(sql), false));
+        const QString text
+            = chama(QStringLiteral("kv3"), QStringLiteral("getDSXML2"), { sql, false }, id)
+                  .toString();
         return protocol::escapeAmpersands(protocol::foldAccents(text));
     });
     if (!m_ultimaFalha)
@@ -30,17 +30,13 @@ bool Twc::execSQL(const QString &id, const QString &sql, bool mostraMsg)
 {
     return operacao(
         FormaOperacao { .falha = mostraMsg ? MsgConexao::Internet : MsgConexao::Nenhuma }, false,
-        [&] {
-            kv3Soap kv3;
-            return kv3.execSQL2(zip(id), zip(sql));
-        });
+        [&] { return chama(QStringLiteral("kv3"), QStringLiteral("execSQL2"), { sql }, id).toBool(); });
 }
 
 bool Twc::execTrans(const QString &id, const QString &dadXML)
 {
     const QString reply = operacao(FormaOperacao {}, QString(), [&] {
-        kv3Soap kv3;
-        return unzip(kv3.execTrans(zip(id), zip(dadXML)));
+        return chama(QStringLiteral("kv3"), QStringLiteral("execTrans"), { dadXML }, id).toString();
     });
     if (m_ultimaFalha)
         return false;

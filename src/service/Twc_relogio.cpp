@@ -4,8 +4,6 @@
 #include "common/Messages.h"
 #include "platform/Platform.h"
 #include "service/VersaoPrograma.h"
-#include "service/kv1Soap.h"
-#include "service/kv3Soap.h"
 #include "service/protocol/RecordList.h"
 
 namespace zx {
@@ -31,10 +29,8 @@ QString Twc::getConWS(bool mostra)
         forma.aguarde = QStringLiteral("Testando a situação da conexão...");
         forma.falha = MsgConexao::PaginaInternet;
     }
-    const QString resposta = operacao(forma, kMsgConexaoPagina, [] {
-        kv1Soap kv1;
-        return kv1.getResp();
-    });
+    const QString resposta = operacao(forma, kMsgConexaoPagina,
+        [&] { return chama(QStringLiteral("kv1"), QStringLiteral("getResp"), {}).toString(); });
     if (mostra && !m_ultimaFalha)
         Platform::dialogs().message(kCaption, resposta, MsgIcon::None, MsgButton::Ok);
     return resposta;
@@ -44,9 +40,9 @@ std::optional<protocol::TRegist> Twc::relogioWEB(QString &versao)
 {
     std::optional<protocol::TRegist> row
         = operacao(FormaOperacao { .falha = MsgConexao::PaginaInternet },
-            std::optional<protocol::TRegist>(), [] {
-                kv3Soap kv3;
-                return linhaRelogio(kv3.getDatHor());
+            std::optional<protocol::TRegist>(), [&] {
+                return linhaRelogio(
+                    chama(QStringLiteral("kv3"), QStringLiteral("getDatHor"), {}).toString());
             });
     if (row)
         versao = protocol::vlrRegByName(*row, QStringLiteral("VERSAO"));

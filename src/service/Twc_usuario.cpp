@@ -8,7 +8,6 @@
 #include "service/SenhasFracas.h"
 #include "service/TFrmEnvUser.h"
 #include "service/TFrmValUserWeb.h"
-#include "service/kv3Soap.h"
 #include "service/protocol/RecordList.h"
 
 namespace zx {
@@ -70,8 +69,8 @@ bool Twc::valUserWeb(QString &login)
         = operacao(FormaOperacao { .aguarde = QStringLiteral("Aguarde. Validando o usuário!!!"),
                        .falha = MsgConexao::PaginaInternet },
             QString(), [&] {
-                kv3Soap kv3;
-                return kv3.getUserOk(getIDWebMD5(), pedido);
+                return chama(QStringLiteral("kv3"), QStringLiteral("getUserOk"), { pedido })
+                    .toString();
             });
     if (m_ultimaFalha)
         return false;

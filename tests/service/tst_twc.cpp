@@ -4,13 +4,7 @@
 #include "service/ProgramFormats.h"
 #include "service/TFrmAguaLogin.h"
 #include "service/Twc.h"
-#include "service/kv1Soap.h"
-#include "service/kv1_FSoap.h"
-#include "service/kv2Soap.h"
-#include "service/kv3Soap.h"
-#include "service/kv3_FSoap.h"
 #include "service/protocol/ServiceCatalog.h"
-#include "service/servicoSoap.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -85,8 +79,7 @@ private slots:
             FormaOperacao { .aguarde = "AGUARDE, consultando...", .falha = MsgConexao::Internet },
             QString(), [&] {
                 corVista = frmAguarde()->palette().color(QPalette::Window);
-                kv1Soap kv1;
-                return Twc::unzip(kv1.getResCart(Twc::zip("a"), Twc::zip("b")));
+                return wc.chama("kv1", "getResCart", { "b" }, QString("a")).toString();
             });
         QCOMPARE(r, QStringLiteral("<ok/>"));
         QVERIFY(!wc.ultimaFalha());
@@ -115,82 +108,195 @@ private slots:
         QVERIFY(ok);
     }
 
-    void everyInterfaceOperationIsInTheCatalogue()
+    void callPathFollowsTheTable_data()
     {
-        // The typed interfaces call operations by name: each must exist with the
-        // parameter count the interface passes, or the call fails before any request.
-        struct Op {
-            QString service, name;
-            int params;
-        };
-        const QList<Op> ops = {
-            { "kv1", "getResp", 0 },
-            { "kv1", "getResCart", 2 },
-            { "kv1", "getAutoriz", 2 },
-            { "kv1", "CancAutoriz", 2 },
-            { "kv1_F", "getResp", 0 },
-            { "kv1_F", "getResCart", 2 },
-            { "kv1_F", "getAutoriz", 2 },
-            { "kv1_F", "CancAutoriz", 2 },
-            { "kv2", "getFuncSint", 2 },
-            { "kv2", "getFuncAnalit", 2 },
-            { "kv2", "getAutApFec", 2 },
-            { "kv2", "getDebResFc", 2 },
-            { "kv2", "getRelAut", 2 },
-            { "kv2", "getERF", 2 },
-            { "kv2", "getAutUserPer", 2 },
-            { "kv2", "getResFcAl", 2 },
-            { "kv2", "getCodCPTFol", 2 },
-            { "kv2", "getTxtNFe", 2 },
-            { "kv2", "addRPS", 2 },
-            { "kv2", "setNF_RPS", 3 },
-            { "kv2", "setRPSTx", 2 },
-            { "kv2", "getNfPdf", 2 },
-            { "kv2", "getFatFidelid", 2 },
-            { "kv3", "getDSXML2", 3 },
-            { "kv3", "execTrans", 2 },
-            { "kv3", "execSQL2", 2 },
-            { "kv3", "getDatHor", 0 },
-            { "kv3", "altStatCart", 2 },
-            { "kv3", "altDepFunc", 2 },
-            { "kv3", "altLimitFunc", 2 },
-            { "kv3", "altAjuCust", 2 },
-            { "kv3", "getUserOk", 2 },
-            { "kv3", "getDadAut", 2 },
-            { "kv3", "getAntParcFut", 2 },
-            { "kv3", "incFuncXML", 5 },
-            { "kv3", "ajustAcum", 4 },
-            { "kv3", "ajustAcumTp2", 4 },
-            { "kv3", "altIdUser", 3 },
-            { "kv3", "setCabFood", 2 },
-            { "kv3", "setItFood", 3 },
-            { "kv3", "getConfFood", 2 },
-            { "kv3", "setAjusFinFood", 2 },
-            { "kv3_F", "getIndicDiret", 1 },
-            { "servico", "getUltMatr", 2 },
-            { "servico", "dispFechDiar", 0 },
-        };
-        for (const Op &op : ops) {
-            const protocol::OperationSpec *spec
-                = protocol::ServiceCatalog::operation(op.service, op.name);
-            QVERIFY2(spec, qPrintable(op.service + "." + op.name));
-            QCOMPARE(spec->params.size(), op.params);
+        QTest::addColumn<QString>("servico");
+        QTest::addColumn<QString>("operacao");
+        for (const protocol::ServiceSpec &s : protocol::ServiceCatalog::services()) {
+            for (const protocol::OperationSpec &o : s.operations)
+                QTest::newRow(qPrintable(s.name + "." + o.name)) << s.name << o.name;
         }
     }
 
-    void loyaltyServiceHasItsOwnEndpoint()
+    // Every operation of the table, through the one call path: the right address and
+    // action, the identity in its form, byte arrays packed, the reply unpacked.
+    void callPathFollowsTheTable()
+    {
+        QFETCH(QString, servico);
+        QFETCH(QString, operacao);
+        using protocol::IdentityForm;
+        using soap::XsdType;
+        FakePlatform fp; // 11/12/2026: web id 11122026 / 37
+        const QString idWeb = "300595";
+        const QString idHash = "7AD9A4F6258AA1597C4BF472BC2DA3AF";
+        struct Esperada {
+            QString texto;
+            bool empacotada;
+        };
+        const QMap<IdentityForm, Esperada> identidades {
+            { IdentityForm::WebIdPacked, { idWeb, true } },
+            { IdentityForm::WebIdText, { idWeb, false } },
+            { IdentityForm::HashPacked, { idHash, true } },
+            { IdentityForm::HashText, { idHash, false } },
+            // The payroll-code packing is read by the server as the zlib form.
+            { IdentityForm::HashExternal, { idHash, true } },
+        };
+
+        const protocol::OperationSpec *op = protocol::ServiceCatalog::operation(servico, operacao);
+        QVERIFY(op);
+        const bool comIdentidade = op->identity != IdentityForm::None;
+        QVERIFY(!comIdentidade || identidades.contains(op->identity));
+        QVariantList pedido;
+        QStringList esperados;
+        for (qsizetype i = comIdentidade ? 1 : 0; i < op->params.size(); ++i) {
+            switch (op->params.at(i).type) {
+            case XsdType::Boolean:
+                pedido << true;
+                esperados << "true";
+                break;
+            case XsdType::Int:
+                pedido << 7;
+                esperados << "7";
+                break;
+            default: // texts and byte arrays alike: the caller gives text
+                pedido << QString("valor %1 ção").arg(i);
+                esperados << QString("valor %1 ção").arg(i);
+            }
+        }
+
+        FakeSoapServer server;
+        apontaServidor(server.baseUrl());
+        QVariant esperado;
+        switch (op->result) {
+        case XsdType::Base64Binary:
+            server.fallback = FakeSoapServer::soapBase64(operacao, empacota("<resposta é/>"));
+            esperado = QString("<resposta é/>");
+            break;
+        case XsdType::String:
+            server.fallback = FakeSoapServer::soapString(operacao, "<resposta é/>");
+            esperado = QString("<resposta é/>");
+            break;
+        case XsdType::Boolean:
+            server.fallback = FakeSoapServer::soapBool(operacao, true);
+            esperado = true;
+            break;
+        case XsdType::Int:
+            server.fallback = FakeSoapServer::soapResult(operacao, "41");
+            esperado = 41;
+            break;
+        default:
+            server.fallback = FakeSoapServer::soapResult(operacao, "");
+            server.fallback.body.replace(
+                QByteArray("<" + operacao.toUtf8() + "Result></" + operacao.toUtf8() + "Result>"),
+                "");
+        }
+
+        Twc wc;
+        const QVariant r = wc.chama(servico, operacao, pedido);
+        QCOMPARE(r, esperado);
+        QCOMPARE(server.requests.size(), 1);
+        const FakeRequest &req = server.requests.first();
+        QCOMPARE(req.path, QByteArray("/ws/" + servico.toUtf8() + ".asmx"));
+        QCOMPARE(req.header("SOAPAction"),
+            QByteArray("\"http://tempuri.org/" + operacao.toUtf8() + "\""));
+        if (comIdentidade) {
+            const Esperada e = identidades.value(op->identity);
+            QCOMPARE(parteTexto(req, op->params.first().name, e.empacotada), e.texto);
+        }
+        for (qsizetype i = 0; i < esperados.size(); ++i) {
+            const protocol::ParamSpec &p = op->params.at(i + (comIdentidade ? 1 : 0));
+            QCOMPARE(parteTexto(req, p.name, p.type == XsdType::Base64Binary), esperados.at(i));
+        }
+    }
+
+    // The identity the caller states replaces the one of the date, in the same form.
+    void statedIdentityTravelsInTheOperationsForm()
     {
         FakePlatform fp;
         FakeSoapServer server;
         apontaServidor(server.baseUrl());
-        server.fallback = FakeSoapServer::soapBase64("getAutoriz", empacota("x"));
-        QCOMPARE(kv1_FSoap().getAutoriz("a", "b"), empacota("x"));
-        QCOMPARE(server.requests.first().path, QByteArray("/ws/kv1_F.asmx"));
-        QCOMPARE(server.requests.first().header("SOAPAction"),
-            QByteArray("\"http://tempuri.org/getAutoriz\""));
-        server.fallback = FakeSoapServer::soapResult("getUltMatr", "41");
-        QCOMPARE(servicoSoap().getUltMatr("1", "2"), 41);
-        QCOMPARE(server.requests.last().path, QByteArray("/ws/servico.asmx"));
+        server.fallback = FakeSoapServer::soapString("getUserOk", "SUCESSO");
+        Twc wc;
+        wc.chama("kv3", "getUserOk", { "pedido" }, QString("id dito"));
+        server.fallback = FakeSoapServer::soapBase64("getDSXML2", empacota("<D/>"));
+        wc.chama("kv3", "getDSXML2", { "select 1", false }, QString("300595&&__ana"));
+        QCOMPARE(parteTexto(server.requests.at(0), "idCliente", false), QString("id dito"));
+        QCOMPARE(parteTexto(server.requests.at(1), "id", true), QString("300595&&__ana"));
+    }
+
+    void callPathFailuresEndInsideTheOperation_data()
+    {
+        QTest::addColumn<QString>("operacao");
+        QTest::addColumn<QVariantList>("pedido");
+        QTest::addColumn<QByteArray>("resultado"); // the Result element's text
+        QTest::addColumn<bool>("registros"); // through chamaRegistros
+        QTest::addColumn<int>("requisicoes");
+        QTest::addColumn<ServiceError::Kind>("tipo");
+        QTest::addColumn<QString>("mensagem"); // the start of the failure's text
+
+        const QByteArray lista = empacota(QString::fromLatin1(registro({ "A" }, { "1" }))).toBase64();
+        QTest::newRow("unknown operation") << "getNada" << QVariantList { "x" } << lista << false
+                                           << 0 << ServiceError::Kind::Internal
+                                           << "Operação desconhecida: kv2.getNada";
+        QTest::newRow("missing parameter") << "getRelAut" << QVariantList {} << lista << false << 0
+                                           << ServiceError::Kind::Internal
+                                           << "kv2.getRelAut espera 2 parâmetros, recebeu 1";
+        QTest::newRow("byte array not given as text")
+            << "getRelAut" << QVariantList { QByteArray("x") } << lista << false << 0
+            << ServiceError::Kind::Internal << "kv2.getRelAut: prmCons espera o texto";
+        QTest::newRow("corrupt packing") << "getRelAut" << QVariantList { "x" }
+                                         << lista.left(12) << false << 1
+                                         << ServiceError::Kind::Reply
+                                         << "Resposta compactada inválida";
+        QTest::newRow("rows: not a record list")
+            << "getRelAut" << QVariantList { "x" } << empacota("<html>").toBase64() << true << 1
+            << ServiceError::Kind::Reply << "";
+        QTest::newRow("rows: the server's error")
+            << "getRelAut" << QVariantList { "x" }
+            << empacota("ERRO ENCONTRADO: MENSA_RETOR=sem acesso|").toBase64() << true << 1
+            << ServiceError::Kind::Reply << "ERRO ENCONTRADO: MENSA_RETOR=sem acesso|";
+    }
+
+    void callPathFailuresEndInsideTheOperation()
+    {
+        QFETCH(QString, operacao);
+        QFETCH(QVariantList, pedido);
+        QFETCH(QByteArray, resultado);
+        QFETCH(bool, registros);
+        QFETCH(int, requisicoes);
+        QFETCH(ServiceError::Kind, tipo);
+        QFETCH(QString, mensagem);
+        FakePlatform fp;
+        FakeSoapServer server;
+        apontaServidor(server.baseUrl());
+        server.fallback = FakeSoapServer::soapResult(operacao, resultado);
+        if (tipo == ServiceError::Kind::Internal && mensagem.startsWith("Operação desconhecida"))
+            QTest::ignoreMessage(QtCriticalMsg, qPrintable(mensagem)); // said aloud
+        EspiaoAguarde espiao;
+        Twc wc;
+        const qsizetype linhas = wc.operacao(
+            FormaOperacao { .aguarde = "AGUARDE", .falha = MsgConexao::Relatorio }, qsizetype(-1),
+            [&] {
+                return registros ? wc.chamaRegistros("kv2", operacao, pedido).size()
+                                 : wc.chama("kv2", operacao, pedido).toString().size();
+            });
+        QCOMPARE(linhas, qsizetype(-1));
+        QCOMPARE(server.requests.size(), requisicoes);
+        QVERIFY(wc.ultimaFalha());
+        QCOMPARE(wc.ultimaFalha()->kind(), tipo);
+        QVERIFY2(wc.ultimaFalha()->message().startsWith(mensagem),
+            qPrintable(wc.ultimaFalha()->message()));
+        QVERIFY(!wc.ultimaFalha()->message().isEmpty());
+        QCOMPARE(fp.dialogs->texts(), QStringList { kMsgConexaoRelatorio });
+        QVERIFY(!frmAguarde());
+        QVERIFY(programFormatsActive());
+
+        // The same reply read well: a record list gives its rows.
+        server.fallback = FakeSoapServer::soapBase64(
+            "getRelAut", empacota(QString::fromLatin1(registro({ "A", "B" }, { "1", "dois" }))));
+        const protocol::TblTemp rows = wc.chamaRegistros("kv2", "getRelAut", { "x" });
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().valores, QStringList({ "1", "dois" }));
     }
 };
 

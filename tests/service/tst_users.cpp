@@ -8,7 +8,7 @@
 #include "service/TFrmEnvUser.h"
 #include "service/TFrmValUserWeb.h"
 #include "service/Twc.h"
-#include "service/kv3Soap.h"
+#include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
 
 #include <QLabel>
@@ -200,7 +200,7 @@ private slots:
                                           .usuarioWeb = true },
             QString("vazio"), [&](const UsuarioWeb &) {
                 chamou = true;
-                return kv3Soap().altStatCart("id", "x");
+                return wc.chama("kv3", "altStatCart", { "x" }).toString();
             });
         QCOMPARE(r, QStringLiteral("vazio"));
         QVERIFY(wc.ultimaCancelada());
@@ -225,7 +225,8 @@ private slots:
             return wc.operacao(
                 FormaOperacao { .falha = MsgConexao::PaginaInternet, .usuarioWeb = true },
                 QString(), [&](const UsuarioWeb &u) {
-                    return kv3Soap().altStatCart(wc.getIDWebMD5(), u.login + "|" + u.senha);
+                    return wc.chama("kv3", "altStatCart", { QString(u.login + "|" + u.senha) })
+                        .toString();
                 });
         };
         const QString r = altera();
