@@ -9,6 +9,13 @@ namespace {
 constexpr qreal kRow = 4.5; // detail row
 constexpr qreal kLine = 5; // header and summary lines
 constexpr qreal kCorner = 55; // page x of y and print date, top right
+constexpr qreal kPad = 1.5; // inside a column on either side, so neighbours never touch
+
+// The part of a column a cell's text takes.
+QRectF cell(qreal x, qreal width, qreal y, qreal height)
+{
+    return QRectF(x + kPad, y, std::max<qreal>(1, width - 2 * kPad), height);
+}
 
 } // namespace
 
@@ -81,7 +88,7 @@ ReportLayout ColumnarLayout::build() const
             out << text(caption, captionRect(sums, y), 8, true);
         for (const QString &s : sums)
             if (const int c = columnOf(s); c >= 0)
-                out << aligned(total(s, QRectF(x.at(c), y, w.at(c) - 1, kLine)), alignOf(columns.at(c)));
+                out << aligned(total(s, cell(x.at(c), w.at(c), y, kLine)), alignOf(columns.at(c)));
         return out;
     };
 
@@ -100,7 +107,7 @@ ReportLayout ColumnarLayout::build() const
     }
     y += 1;
     for (int i = 0; i < columns.size(); ++i)
-        header.elements << aligned(text(columns.at(i).caption, QRectF(x.at(i), y, w.at(i) - 1, kLine), 8, true),
+        header.elements << aligned(text(columns.at(i).caption, cell(x.at(i), w.at(i), y, kLine), 8, true),
             alignOf(columns.at(i)));
     header.elements << line(QRectF(0, y + kLine + 0.5, page, 0.5));
     header.height = y + kLine + 1.5;
@@ -128,7 +135,7 @@ ReportLayout ColumnarLayout::build() const
     detail.kind = ReportBand::Detail;
     detail.height = kRow;
     for (int i = 0; i < columns.size(); ++i)
-        detail.elements << aligned(field(columns.at(i).field, QRectF(x.at(i), 0, w.at(i) - 1, kRow)),
+        detail.elements << aligned(field(columns.at(i).field, cell(x.at(i), w.at(i), 0, kRow)),
             alignOf(columns.at(i)));
     l.bands << detail;
 
