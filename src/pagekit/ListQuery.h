@@ -40,7 +40,8 @@ enum class ListOutcome {
 
 class ListQuery {
 public:
-    static inline const QString kNenhumRegistro = QStringLiteral("Nenhum registro foi retornado!!!");
+    static inline const QString kNenhumRegistro
+        = QStringLiteral("Nenhum registro foi retornado!!!");
 
     ListQuery(Twc &wc, ListFetch fetch);
 

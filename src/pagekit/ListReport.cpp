@@ -21,8 +21,8 @@ bool ListReport::writeData(const protocol::GridModel &grid)
     m_map.append(grid, file);
     if (file.save())
         return true;
-    MsgErro(QStringLiteral("Erro ao gravar ") + m_dataPath + QStringLiteral(": ")
-        + file.errorString());
+    MsgErro(
+        QStringLiteral("Erro ao gravar ") + m_dataPath + QStringLiteral(": ") + file.errorString());
     return false;
 }
 
@@ -70,8 +70,7 @@ int ListReport::preview() const
             Platform::paths().programFolder(), QStringLiteral("CSV (*.csv)"), csvPath());
         if (path.isEmpty())
             return;
-        QString why;
-        if (!saveCsv(path, &why))
+        if (!saveCsv(path))
             MsgErro(QStringLiteral("Não foi possível gravar o arquivo ") + path);
     });
     return Platform::dialogs().runModal(preview);

@@ -8,9 +8,8 @@ namespace zx {
 
 ReportColumnMap &ReportColumnMap::column(int index, As as)
 {
-    m_entries.append([index, as](const QStringList &cells) {
-        return convert(cells.value(index), as);
-    });
+    m_entries.append(
+        [index, as](const QStringList &cells) { return convert(cells.value(index), as); });
     return *this;
 }
 
@@ -47,7 +46,8 @@ QString ReportColumnMap::convert(const QString &text, As as)
     case As::Text:
         return text;
     case As::Date: {
-        const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
+        const QString day
+            = text.trimmed().section(QLatin1Char(' '), 0, 0).section(QLatin1Char('T'), 0, 0);
         const QDate iso = QDate::fromString(day, Qt::ISODate);
         return iso.isValid() ? iso.toString(QStringLiteral("dd/MM/yyyy")) : day;
     }

@@ -107,7 +107,8 @@ ReportLayout ColumnarLayout::build() const
     }
     y += 1;
     for (int i = 0; i < columns.size(); ++i)
-        header.elements << aligned(text(columns.at(i).caption, cell(x.at(i), w.at(i), y, kLine), 8, true),
+        header.elements << aligned(
+            text(columns.at(i).caption, cell(x.at(i), w.at(i), y, kLine), 8, true),
             alignOf(columns.at(i)));
     header.elements << line(QRectF(0, y + kLine + 0.5, page, 0.5));
     header.height = y + kLine + 1.5;
@@ -135,16 +136,15 @@ ReportLayout ColumnarLayout::build() const
     detail.kind = ReportBand::Detail;
     detail.height = kRow;
     for (int i = 0; i < columns.size(); ++i)
-        detail.elements << aligned(field(columns.at(i).field, cell(x.at(i), w.at(i), 0, kRow)),
-            alignOf(columns.at(i)));
+        detail.elements << aligned(
+            field(columns.at(i).field, cell(x.at(i), w.at(i), 0, kRow)), alignOf(columns.at(i)));
     l.bands << detail;
 
     if (!groupField.isEmpty()) {
         ReportBand gf;
         gf.kind = ReportBand::GroupFooter;
         gf.height = kLine + 2;
-        gf.elements << line(QRectF(0, 0.5, page, 0.5))
-                    << sumsRow(groupFooterCaption, totals, 1);
+        gf.elements << line(QRectF(0, 0.5, page, 0.5)) << sumsRow(groupFooterCaption, totals, 1);
         l.bands << gf;
     }
 

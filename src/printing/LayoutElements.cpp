@@ -33,8 +33,8 @@ ReportElement label(
 
 ReportElement total(const QString &f, const QRectF &rect, qreal size, bool bold)
 {
-    return aligned(element(ReportElement::Total, f, {}, rect, size, bold),
-        Qt::AlignRight | Qt::AlignVCenter);
+    return aligned(
+        element(ReportElement::Total, f, {}, rect, size, bold), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 ReportElement count(const QString &f, const QRectF &rect, qreal size, bool bold)
@@ -44,14 +44,14 @@ ReportElement count(const QString &f, const QRectF &rect, qreal size, bool bold)
 
 ReportElement pageOfPages(const QRectF &rect, const QString &tmpl)
 {
-    return aligned(element(ReportElement::PageOfPages, {}, tmpl, rect),
-        Qt::AlignRight | Qt::AlignVCenter);
+    return aligned(
+        element(ReportElement::PageOfPages, {}, tmpl, rect), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 ReportElement printDate(const QRectF &rect, const QString &format)
 {
-    return aligned(element(ReportElement::PrintDate, {}, format, rect),
-        Qt::AlignRight | Qt::AlignVCenter);
+    return aligned(
+        element(ReportElement::PrintDate, {}, format, rect), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 ReportElement line(const QRectF &rect, const QString &name)

@@ -20,8 +20,10 @@ ReportElement label(const QString &name, const QString &designText, const QRectF
 ReportElement total(const QString &field, const QRectF &rect, qreal size = 8, bool bold = true);
 ReportElement count(const QString &field, const QRectF &rect, qreal size = 8, bool bold = true);
 // "Página %1 de %2" (or another template) and the print date in a Qt date format.
-ReportElement pageOfPages(const QRectF &rect, const QString &tmpl = QStringLiteral("Página %1 de %2"));
-ReportElement printDate(const QRectF &rect, const QString &format = QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+ReportElement pageOfPages(
+    const QRectF &rect, const QString &tmpl = QStringLiteral("Página %1 de %2"));
+ReportElement printDate(
+    const QRectF &rect, const QString &format = QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 // A line along the rectangle's top edge, and a frame around it; a name lets the writer
 // hide them.
 ReportElement line(const QRectF &rect, const QString &name = {});

@@ -1,6 +1,7 @@
 #include "printing/ReportCsv.h"
 
 #include "common/core/Cp1252.h"
+#include "common/core/Money.h"
 #include "printing/Report.h"
 
 #include <QSaveFile>
@@ -14,6 +15,16 @@ QString ReportCsv::cell(const QString &text)
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1String("\""), QLatin1String("\"\""))
         + QLatin1Char('"');
+}
+
+QString ReportCsv::inert(const QString &text)
+{
+    // Names and texts come from other people's typing: one that starts like a formula
+    // would run as one in the spreadsheet program.
+    if (!text.isEmpty() && QStringView(u"=+@-\t\r").contains(text.front())
+        && !(text.front() == QLatin1Char('-') && Money::parse(text)))
+        return QLatin1Char('\'') + text;
+    return text;
 }
 
 QByteArray ReportCsv::bytes(const ColumnarLayout &layout, const QList<ReportData::Record> &records)
@@ -36,8 +47,8 @@ QByteArray ReportCsv::bytes(const ColumnarLayout &layout, const QList<ReportData
                 line.append(QString());
                 continue;
             }
-            line.append(cell(layout.fields.at(at).number ? Report::formatAmount(r.at(at).number)
-                                                         : r.at(at).text));
+            line.append(layout.fields.at(at).number ? Report::formatAmount(r.at(at).number)
+                                                    : cell(inert(r.at(at).text)));
         }
         out += cp1252::encode(line.join(QLatin1Char(';'))) + "\r\n";
     }

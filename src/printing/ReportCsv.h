@@ -17,6 +17,9 @@ public:
         const QList<ReportData::Record> &records, QString *errorString = nullptr);
     // A cell as written: quoted when it holds ";", a quote or a line break.
     static QString cell(const QString &text);
+    // A text cell that would start a formula ("=", "+", "@", "-" not of a number, a
+    // tab) gets a leading apostrophe, so the spreadsheet shows it instead of running it.
+    static QString inert(const QString &text);
 };
 
 } // namespace zx

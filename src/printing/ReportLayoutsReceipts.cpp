@@ -15,12 +15,13 @@ QList<ReportElement> receipt(qreal x, qreal w, const QString &suffix, bool short
     bool copyFromPipeline, const QString &copyCaption)
 {
     const qreal cap = 30; // caption column
-    auto fixed
-        = [&](const QString &t, qreal y, qreal left = 0, qreal width = 0, bool bold = false) {
-              return text(t, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow), 8, bold);
-          };
+    auto fixed = [&](const QString &t, qreal y, qreal left = 0, qreal width = 0,
+                     bool bold = false) {
+        return text(t, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow), 8, bold);
+    };
     auto lbl = [&](const QString &name, qreal y, qreal left, qreal width = 0) {
-        return label(name + suffix, {}, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow));
+        return label(
+            name + suffix, {}, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow));
     };
     auto rule = [&](const QString &name, qreal y, qreal left, qreal width) {
         return line(QRectF(x + left, y, width, 0.5), name.isEmpty() ? QString() : name + suffix);
@@ -36,13 +37,14 @@ QList<ReportElement> receipt(qreal x, qreal w, const QString &suffix, bool short
 
     const QRectF copyRect(x + 2, 8, w - 4, kRow);
     out << aligned(copyFromPipeline
-                ? field(QStringLiteral("InfdaVia"), copyRect, 8, true)
-                : element(ReportElement::Text, QStringLiteral("lblVia") + suffix, copyCaption,
-                    copyRect, 8, true),
-               right);
-    ReportElement reimp = aligned(element(ReportElement::Text, QStringLiteral("lblReimpressao") + suffix,
-                                      QStringLiteral("REIMPRESSÃO"), copyRect, 9, true),
+            ? field(QStringLiteral("InfdaVia"), copyRect, 8, true)
+            : element(ReportElement::Text, QStringLiteral("lblVia") + suffix, copyCaption, copyRect,
+                8, true),
         right);
+    ReportElement reimp
+        = aligned(element(ReportElement::Text, QStringLiteral("lblReimpressao") + suffix,
+                      QStringLiteral("REIMPRESSÃO"), copyRect, 9, true),
+            right);
     reimp.visible = false;
     out << reimp;
 
@@ -65,10 +67,8 @@ QList<ReportElement> receipt(qreal x, qreal w, const QString &suffix, bool short
     out << cardCaption << lbl(QStringLiteral("lblCartao"), 63, cap) << rule({}, 69, 0, w)
         << fixed(QStringLiteral("Dados da Venda:"), 70, 0, 0, true)
         << fixed(QStringLiteral("Data:"), 75, 0, 12) << lbl(QStringLiteral("lblData"), 75, 12, 30)
-        << fixed(QStringLiteral("Hora:"), 75, 45, 12)
-        << lbl(QStringLiteral("lblHora"), 75, 57, 30)
-        << fixed(QStringLiteral("Valor:"), 80, 0, 12)
-        << lbl(QStringLiteral("lblValor"), 80, 12, 30)
+        << fixed(QStringLiteral("Hora:"), 75, 45, 12) << lbl(QStringLiteral("lblHora"), 75, 57, 30)
+        << fixed(QStringLiteral("Valor:"), 80, 0, 12) << lbl(QStringLiteral("lblValor"), 80, 12, 30)
         << fixed(QStringLiteral("Parc.:"), 80, 45, 12)
         << lbl(QStringLiteral("lblParcelas"), 80, 57, 30);
 
@@ -85,7 +85,7 @@ QList<ReportElement> receipt(qreal x, qreal w, const QString &suffix, bool short
     out << rule(QStringLiteral("linAssinatura"), 112, w * 0.15, w * 0.7);
     out << aligned(element(ReportElement::Text, QStringLiteral("lblAssinatura") + suffix,
                        QStringLiteral("Assinatura"), QRectF(x + 2, 112.5, w - 4, kRow)),
-               Qt::AlignCenter)
+        Qt::AlignCenter)
         << element(ReportElement::Text, QStringLiteral("lblRG") + suffix, QStringLiteral("RG.:"),
                QRectF(x + 2 + w * 0.15, 118, w * 0.5, kRow));
     return out;

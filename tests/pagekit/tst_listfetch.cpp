@@ -57,11 +57,12 @@ void TstListFetch::sqlQuery()
     FakeSoapServer server;
     apontaServidor(server.baseUrl());
     server.fallback = FakeSoapServer::soapBase64(QStringLiteral("getDSXML2"),
-        empacota(QString::fromLatin1(registro({ "DESCR_PESSO", "CNPJ_PESSO" },
-            { "A & B COMERCIO", "12345678000195" }))));
+        empacota(QString::fromLatin1(
+            registro({ "DESCR_PESSO", "CNPJ_PESSO" }, { "A & B COMERCIO", "12345678000195" }))));
     EspiaoAguarde espiao;
     Twc wc;
-    const QString sql = QStringLiteral("select DESCR_PESSO, CNPJ_PESSO from KV_PESSOA where CNPJ_PESSO = ")
+    const QString sql
+        = QStringLiteral("select DESCR_PESSO, CNPJ_PESSO from KV_PESSOA where CNPJ_PESSO = ")
         + encrip(QStringLiteral("12345678000195"));
     GridModel grid;
     ListQuery q(wc, ListQuery::sql(wc, sql, QStringLiteral("AGUARDE!!! buscando na Web...")));
@@ -94,7 +95,8 @@ void TstListFetch::failedCallsSayItOnce()
     TempoCurto curto;
     FakeSoapServer server;
     apontaServidor(refused ? FakeSoapServer::refusedBaseUrl() : server.baseUrl());
-    server.fallback = FakeSoapServer::soapFault(QStringLiteral("Server was unable to process request."));
+    server.fallback
+        = FakeSoapServer::soapFault(QStringLiteral("Server was unable to process request."));
     Twc wc;
     wc.guardaUsuarioWeb({ QStringLiteral("loja"), QStringLiteral("segredo") });
     GridModel grid;

@@ -111,8 +111,10 @@ void TstListReport::conventions_data()
     QTest::addColumn<bool>("userKept");
     QTest::addColumn<QString>("firstCell"); // grid row 0, column 1 afterwards
 
-    const QString rows = salesReply({ { "05/03/2026 10:00", "PADARIA A & B", "JOSE", "1", "2", "10,00" } });
-    const QString refused = QStringLiteral("ERRO ENCONTRADO: MENSA_RETOR=Usuario ou senha invalidos|MENSA_RETOR_DESCR=x");
+    const QString rows
+        = salesReply({ { "05/03/2026 10:00", "PADARIA A & B", "JOSE", "1", "2", "10,00" } });
+    const QString refused = QStringLiteral(
+        "ERRO ENCONTRADO: MENSA_RETOR=Usuario ou senha invalidos|MENSA_RETOR_DESCR=x");
     QTest::newRow("call failed") << true << QString() << false << false << int(ListOutcome::Failed)
                                  << QString() << true << "antiga";
     QTest::newRow("refused user, whole reply")
@@ -132,9 +134,8 @@ void TstListReport::conventions_data()
     QTest::newRow("not a record list")
         << false << "<html><body>proxy</body></html>" << false << false << int(ListOutcome::Failed)
         << kMsgConexaoRelatorio << true << "antiga";
-    QTest::newRow("rows with a raw &")
-        << false << rows << false << false << int(ListOutcome::Rows) << QString() << true
-        << "PADARIA A & B";
+    QTest::newRow("rows with a raw &") << false << rows << false << false << int(ListOutcome::Rows)
+                                       << QString() << true << "PADARIA A & B";
     QTest::newRow("report reply ending in the server version")
         << false << rows + "VERSA_EXECU=2.1.0.0042" << false << true << int(ListOutcome::Rows)
         << QString() << true << "PADARIA A & B";
@@ -249,7 +250,8 @@ void TstListReport::replyToPdfAndCsv()
     QCOMPARE(view->objectName(), QStringLiteral("LvVendas"));
     QCOMPARE(view->model()->rowCount(), 3);
     QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("PADARIA A & B"));
-    QCOMPARE(view->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("VALOR_VENDA"));
+    QCOMPARE(
+        view->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("VALOR_VENDA"));
 
     // The report data file, through the column map ("|" and ";" as they go there).
     QCOMPARE(readFile(rel.dataPath()),
@@ -262,24 +264,29 @@ void TstListReport::replyToPdfAndCsv()
 
     // The CSV: the report's columns and texts, exactly.
     QCOMPARE(readFile(csv),
-        QByteArray("Data;Funcion\xe1rio;Parcela;Autoriza\xe7\xe3o;Valor;Empresa\r\n"
-                   "05/03/2026;JOSE DA SILVA;1/2;000123;1.234,50;PADARIA A & B\r\n"
-                   "06/03/2026;\"ANA \"\"ANINHA\"\" SOUZA\";2/2;000124;1.234,50;\"MERCADO; CENTRAL\"\r\n"
-                   "07/03/2026;JO\xc3O;1/1;000125;0,99;A\xc7OUGUE BOI\r\n"));
+        QByteArray(
+            "Data;Funcion\xe1rio;Parcela;Autoriza\xe7\xe3o;Valor;Empresa\r\n"
+            "05/03/2026;JOSE DA SILVA;1/2;000123;1.234,50;PADARIA A & B\r\n"
+            "06/03/2026;\"ANA \"\"ANINHA\"\" SOUZA\";2/2;000124;1.234,50;\"MERCADO; CENTRAL\"\r\n"
+            "07/03/2026;JO\xc3O;1/1;000125;0,99;A\xc7OUGUE BOI\r\n"));
 
     // The PDF: one page with the header, the rows and the total.
     QVERIFY(readFile(pdf).startsWith("%PDF-"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QVERIFY(runTool(QStringLiteral("pdfinfo"), { pdf }).contains(QRegularExpression("Pages:\\s+1\\n")));
-    const QString text = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    for (const QString &expected : { QStringLiteral("RELAÇÃO DE VENDAS"), QStringLiteral("LOJA TESTE"),
-             QStringLiteral("Período: 05/03/2026 - 07/03/2026 (Autorizações Ativas)"),
-             QStringLiteral("Página 1 de 1"), QStringLiteral("09/03/2026 14:05:06"),
-             QStringLiteral("Funcionário"), QStringLiteral("PADARIA A & B"),
-             QStringLiteral("ANA \"ANINHA\" SOUZA"), QStringLiteral("Total das Vendas >>>"),
-             QStringLiteral("2.469,99") })
-        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    QVERIFY(
+        runTool(QStringLiteral("pdfinfo"), { pdf }).contains(QRegularExpression("Pages:\\s+1\\n")));
+    const QString text = runTool(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    for (const QString &expected :
+        { QStringLiteral("RELAÇÃO DE VENDAS"), QStringLiteral("LOJA TESTE"),
+            QStringLiteral("Período: 05/03/2026 - 07/03/2026 (Autorizações Ativas)"),
+            QStringLiteral("Página 1 de 1"), QStringLiteral("09/03/2026 14:05:06"),
+            QStringLiteral("Funcionário"), QStringLiteral("PADARIA A & B"),
+            QStringLiteral("ANA \"ANINHA\" SOUZA"), QStringLiteral("Total das Vendas >>>"),
+            QStringLiteral("2.469,99") })
+        QVERIFY2(
+            text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
 }
 
 void TstListReport::manyRowsPaginate()
@@ -304,8 +311,9 @@ void TstListReport::manyRowsPaginate()
     QCOMPARE(rel.csv().count("\r\n"), 131);
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    QVERIFY(runTool(QStringLiteral("pdfinfo"), { pdf })
-                .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))));
+    QVERIFY(
+        runTool(QStringLiteral("pdfinfo"), { pdf })
+            .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc.pageCount()))));
     // Every page repeats the header; the last one carries the total.
     for (int p = 1; p <= doc.pageCount(); ++p) {
         const QString text = runTool(QStringLiteral("pdftotext"),

@@ -1,12 +1,13 @@
 // Layout descriptions: the receipts' page layouts element by element against their
 // golden dumps (any moved, renamed or restyled element shows as a changed line), and
 // the columnar layouts generated from a small description.
+#include "TestSupport.h"
 #include "helper_printing.h"
 #include "platform/fakes/FakePlatform.h"
 #include "printing/ColumnarLayout.h"
 #include "printing/Report.h"
+#include "printing/ReportCsv.h"
 #include "printing/ReportLayouts.h"
-#include "TestSupport.h"
 
 #include <QFile>
 #include <QTest>
@@ -30,7 +31,8 @@ QString dump(const ReportLayout &l)
     for (const ReportBand &b : l.bands) {
         out << QStringLiteral("band %1 h %2 group %3").arg(b.kind).arg(b.height).arg(b.group);
         for (const ReportElement &e : b.elements)
-            out << QStringLiteral("  %1 [%2] \"%3\" %4,%5 %6x%7 %8 %9pt%10%11%12 align %13%14%15%16")
+            out << QStringLiteral(
+                "  %1 [%2] \"%3\" %4,%5 %6x%7 %8 %9pt%10%11%12 align %13%14%15%16")
                        .arg(e.kind)
                        .arg(e.name, e.text)
                        .arg(e.rect.x(), 0, 'f', 2)
@@ -78,6 +80,8 @@ private slots:
     void columnarBands_data();
     void columnarBands();
     void columnWidths();
+    void csvCells_data();
+    void csvCells();
 };
 
 void TstLayouts::receiptLayouts_data()
@@ -127,24 +131,25 @@ void TstLayouts::columnarBands_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("expected"); // texts after the title, in order
 
-    const QStringList head = { QStringLiteral("Página 1 de 1"), QStringLiteral("09/03/2026 14:05:06"),
-        QStringLiteral("sem período"), QStringLiteral("Data"), QStringLiteral("Valor") };
+    const QStringList head
+        = { QStringLiteral("Página 1 de 1"), QStringLiteral("09/03/2026 14:05:06"),
+              QStringLiteral("sem período"), QStringLiteral("Data"), QStringLiteral("Valor") };
     QTest::newRow("two cards") << QStringList { QStringLiteral("ANA|0001|01/03/2026|1.234,56"),
         QStringLiteral("ANA|0001|02/03/2026|0,44"), QStringLiteral("BIA|0002|03/03/2026|10") }
-                               << head + QStringList { QStringLiteral("Cartão"), QStringLiteral("0001"),
-                                      QStringLiteral("ANA"), QStringLiteral("01/03/2026"),
-                                      QStringLiteral("1.234,56"), QStringLiteral("02/03/2026"),
-                                      QStringLiteral("0,44"), QStringLiteral("Total do Cartão>>>"),
-                                      QStringLiteral("1.235,00"), QStringLiteral("Cartão"),
-                                      QStringLiteral("0002"), QStringLiteral("BIA"),
-                                      QStringLiteral("03/03/2026"), QStringLiteral("10,00"),
-                                      QStringLiteral("Total do Cartão>>>"), QStringLiteral("10,00"),
-                                      QStringLiteral("Total Geral >>>"), QStringLiteral("1.245,00"),
-                                      QStringLiteral("QTDE:"), QStringLiteral("3") };
-    QTest::newRow("no data: headers and zero totals")
-        << QStringList {}
-        << head + QStringList { QStringLiteral("Total Geral >>>"), QStringLiteral("0,00"),
-               QStringLiteral("QTDE:"), QStringLiteral("0") };
+                               << head
+            + QStringList { QStringLiteral("Cartão"), QStringLiteral("0001"), QStringLiteral("ANA"),
+                  QStringLiteral("01/03/2026"), QStringLiteral("1.234,56"),
+                  QStringLiteral("02/03/2026"), QStringLiteral("0,44"),
+                  QStringLiteral("Total do Cartão>>>"), QStringLiteral("1.235,00"),
+                  QStringLiteral("Cartão"), QStringLiteral("0002"), QStringLiteral("BIA"),
+                  QStringLiteral("03/03/2026"), QStringLiteral("10,00"),
+                  QStringLiteral("Total do Cartão>>>"), QStringLiteral("10,00"),
+                  QStringLiteral("Total Geral >>>"), QStringLiteral("1.245,00"),
+                  QStringLiteral("QTDE:"), QStringLiteral("3") };
+    QTest::newRow("no data: headers and zero totals") << QStringList {}
+                                                      << head
+            + QStringList { QStringLiteral("Total Geral >>>"), QStringLiteral("0,00"),
+                  QStringLiteral("QTDE:"), QStringLiteral("0") };
 }
 
 void TstLayouts::columnarBands()
@@ -199,6 +204,37 @@ void TstLayouts::columnWidths()
         QVERIFY(detail->elements.at(i).rect.right() <= detail->elements.at(i + 1).rect.left());
     QVERIFY(detail->elements.at(1).align & Qt::AlignRight); // a number field
     QVERIFY(detail->elements.at(2).align & Qt::AlignLeft);
+}
+
+void TstLayouts::csvCells_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "JOSE DA SILVA"
+                           << "JOSE DA SILVA";
+    QTest::newRow("separator") << "MERCADO; CENTRAL"
+                               << "\"MERCADO; CENTRAL\"";
+    QTest::newRow("quotes") << "ANA \"ANINHA\""
+                            << "\"ANA \"\"ANINHA\"\"\"";
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")"
+                             << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("plus") << "+55 11 9999"
+                          << "'+55 11 9999";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "'@SUM(A1)";
+    QTest::newRow("negative amount as text") << "-0,50"
+                                             << "-0,50";
+    QTest::newRow("dash text") << "-X"
+                               << "'-X";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TstLayouts::csvCells()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(ReportCsv::cell(ReportCsv::inert(text)), written);
 }
 
 QTEST_MAIN(TstLayouts)
