@@ -1,108 +1,92 @@
 #include "printing/ReportLayouts.h"
 
+#include "printing/LayoutElements.h"
+
 namespace zx::layouts {
 
 namespace {
 
-constexpr qreal kRow = 5;
+using namespace layout;
 
-ReportElement item(ReportElement::Kind kind, const QString &name, const QString &text,
-    const QRectF &rect, qreal size = 8, bool bold = false)
-{
-    ReportElement e;
-    e.kind = kind;
-    e.name = name;
-    e.text = text;
-    e.rect = rect;
-    e.font.size = size;
-    e.font.bold = bold;
-    return e;
-}
+constexpr qreal kRow = 5;
 
 // One receipt at (x, 0), width w; labels named with the suffix.
 QList<ReportElement> receipt(qreal x, qreal w, const QString &suffix, bool shortCaptions,
     bool copyFromPipeline, const QString &copyCaption)
 {
     const qreal cap = 30; // caption column
-    auto fixed
-        = [&](const QString &t, qreal y, qreal left = 0, qreal width = 0, bool bold = false) {
-              return item(ReportElement::Text, {}, t,
-                  QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow), 8, bold);
-          };
-    auto label = [&](const QString &name, qreal y, qreal left, qreal width = 0) {
-        return item(ReportElement::Label, name + suffix, {},
-            QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow));
+    auto fixed = [&](const QString &t, qreal y, qreal left = 0, qreal width = 0,
+                     bool bold = false) {
+        return text(t, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow), 8, bold);
     };
-    auto line = [&](const QString &name, qreal y, qreal left, qreal width) {
-        ReportElement e = item(ReportElement::Line, name.isEmpty() ? QString() : name + suffix, {},
-            QRectF(x + left, y, width, 0.5));
-        return e;
+    auto lbl = [&](const QString &name, qreal y, qreal left, qreal width = 0) {
+        return label(
+            name + suffix, {}, QRectF(x + 2 + left, y, width > 0 ? width : w - 4 - left, kRow));
     };
+    auto rule = [&](const QString &name, qreal y, qreal left, qreal width) {
+        return line(QRectF(x + left, y, width, 0.5), name.isEmpty() ? QString() : name + suffix);
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
 
     QList<ReportElement> out;
-    ReportElement frame = item(ReportElement::Box, {}, {}, QRectF(x, 0, w, 124));
-    out << frame;
+    out << box(QRectF(x, 0, w, 124));
     ReportElement title = fixed(QStringLiteral("ZENTRIX - AUTORIZAÇÃO DE COMPRA"), 1, 0, 0, true);
     title.font.size = 11;
     title.rect.setHeight(7);
-    title.align = Qt::AlignCenter;
-    out << title;
+    out << aligned(title, Qt::AlignCenter);
 
-    ReportElement via = copyFromPipeline
-        ? item(ReportElement::Field, QStringLiteral("InfdaVia"), {}, QRectF(x + 2, 8, w - 4, kRow),
-            8, true)
-        : item(ReportElement::Text, QStringLiteral("lblVia") + suffix, copyCaption,
-            QRectF(x + 2, 8, w - 4, kRow), 8, true);
-    via.align = Qt::AlignRight | Qt::AlignVCenter;
-    ReportElement reimp = item(ReportElement::Text, QStringLiteral("lblReimpressao") + suffix,
-        QStringLiteral("REIMPRESSÃO"), QRectF(x + 2, 8, w - 4, kRow), 9, true);
-    reimp.align = Qt::AlignRight | Qt::AlignVCenter;
+    const QRectF copyRect(x + 2, 8, w - 4, kRow);
+    out << aligned(copyFromPipeline
+            ? field(QStringLiteral("InfdaVia"), copyRect, 8, true)
+            : element(ReportElement::Text, QStringLiteral("lblVia") + suffix, copyCaption, copyRect,
+                8, true),
+        right);
+    ReportElement reimp
+        = aligned(element(ReportElement::Text, QStringLiteral("lblReimpressao") + suffix,
+                      QStringLiteral("REIMPRESSÃO"), copyRect, 9, true),
+            right);
     reimp.visible = false;
-    out << via << reimp;
+    out << reimp;
 
     out << fixed(QStringLiteral("Instituição:"), 14, 0, cap, true)
-        << label(QStringLiteral("lblInstituicao"), 14, cap)
+        << lbl(QStringLiteral("lblInstituicao"), 14, cap)
         << fixed(QStringLiteral("Autorização:"), 19, 0, cap, true)
-        << label(QStringLiteral("lblAutorizacao"), 19, cap)
+        << lbl(QStringLiteral("lblAutorizacao"), 19, cap)
         << fixed(QStringLiteral("Data/Hora:"), 24, 0, cap, true)
-        << label(QStringLiteral("lblDataHora"), 24, cap) << line({}, 30, 0, w)
+        << lbl(QStringLiteral("lblDataHora"), 24, cap) << rule({}, 30, 0, w)
         << fixed(QStringLiteral("Estabelecimento Credenciado:"), 31, 0, 0, true)
-        << label(QStringLiteral("lblFantasia"), 36, 0) << label(QStringLiteral("lblRazao"), 41, 0)
-        << line({}, 47, 0, w)
+        << lbl(QStringLiteral("lblFantasia"), 36, 0) << lbl(QStringLiteral("lblRazao"), 41, 0)
+        << rule({}, 47, 0, w)
         << fixed(QStringLiteral("Identificação do Funcionário:"), 48, 0, 0, true)
-        << fixed(QStringLiteral("Nome:"), 53, 0, cap) << label(QStringLiteral("lblNome"), 53, cap)
+        << fixed(QStringLiteral("Nome:"), 53, 0, cap) << lbl(QStringLiteral("lblNome"), 53, cap)
         << fixed(shortCaptions ? QStringLiteral("Depend.:") : QStringLiteral("Dependente:"), 58, 0,
                cap)
-        << label(QStringLiteral("lblDependente"), 58, cap);
-    ReportElement cardCaption = label(QStringLiteral("lblCartaoCap"), 63, 0, cap);
+        << lbl(QStringLiteral("lblDependente"), 58, cap);
+    ReportElement cardCaption = lbl(QStringLiteral("lblCartaoCap"), 63, 0, cap);
     cardCaption.text = QStringLiteral("Cartão:");
-    out << cardCaption << label(QStringLiteral("lblCartao"), 63, cap) << line({}, 69, 0, w)
+    out << cardCaption << lbl(QStringLiteral("lblCartao"), 63, cap) << rule({}, 69, 0, w)
         << fixed(QStringLiteral("Dados da Venda:"), 70, 0, 0, true)
-        << fixed(QStringLiteral("Data:"), 75, 0, 12) << label(QStringLiteral("lblData"), 75, 12, 30)
-        << fixed(QStringLiteral("Hora:"), 75, 45, 12)
-        << label(QStringLiteral("lblHora"), 75, 57, 30)
-        << fixed(QStringLiteral("Valor:"), 80, 0, 12)
-        << label(QStringLiteral("lblValor"), 80, 12, 30)
+        << fixed(QStringLiteral("Data:"), 75, 0, 12) << lbl(QStringLiteral("lblData"), 75, 12, 30)
+        << fixed(QStringLiteral("Hora:"), 75, 45, 12) << lbl(QStringLiteral("lblHora"), 75, 57, 30)
+        << fixed(QStringLiteral("Valor:"), 80, 0, 12) << lbl(QStringLiteral("lblValor"), 80, 12, 30)
         << fixed(QStringLiteral("Parc.:"), 80, 45, 12)
-        << label(QStringLiteral("lblParcelas"), 80, 57, 30);
+        << lbl(QStringLiteral("lblParcelas"), 80, 57, 30);
 
-    ReportElement memo = label(QStringLiteral("memDeclaracao"), 87, 0);
+    ReportElement memo = lbl(QStringLiteral("memDeclaracao"), 87, 0);
     memo.text = QStringLiteral(
         "Autorizo o Estabelecimento acima especificado, a receber do meu Empregador o valor "
         "dessa AUTORIZACAO, que sera descontada dos meus proventos, conforme convenio firmado "
         "com a Instituicao.");
     memo.rect.setHeight(16);
     memo.wordWrap = true;
-    memo.align = Qt::AlignLeft | Qt::AlignTop;
     memo.font.size = 7;
-    out << memo;
+    out << aligned(memo, Qt::AlignLeft | Qt::AlignTop);
 
-    out << line(QStringLiteral("linAssinatura"), 112, w * 0.15, w * 0.7);
-    ReportElement sign = item(ReportElement::Text, QStringLiteral("lblAssinatura") + suffix,
-        QStringLiteral("Assinatura"), QRectF(x + 2, 112.5, w - 4, kRow));
-    sign.align = Qt::AlignCenter;
-    out << sign
-        << item(ReportElement::Text, QStringLiteral("lblRG") + suffix, QStringLiteral("RG.:"),
+    out << rule(QStringLiteral("linAssinatura"), 112, w * 0.15, w * 0.7);
+    out << aligned(element(ReportElement::Text, QStringLiteral("lblAssinatura") + suffix,
+                       QStringLiteral("Assinatura"), QRectF(x + 2, 112.5, w - 4, kRow)),
+        Qt::AlignCenter)
+        << element(ReportElement::Text, QStringLiteral("lblRG") + suffix, QStringLiteral("RG.:"),
                QRectF(x + 2 + w * 0.15, 118, w * 0.5, kRow));
     return out;
 }

@@ -75,6 +75,18 @@ void ReportPreview::salvaPdf()
         MsgErro(QStringLiteral("Não foi possível gravar o arquivo ") + path);
 }
 
+QAction *ReportPreview::addExport(
+    const QString &text, const QString &objectName, std::function<void()> run)
+{
+    auto *bar = findChild<QToolBar *>();
+    if (!bar)
+        return nullptr;
+    QAction *a = bar->addAction(text);
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    return a;
+}
+
 int ReportPreview::run(const ReportDocument &doc)
 {
     ReportPreview preview(doc);

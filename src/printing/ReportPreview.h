@@ -4,6 +4,9 @@
 #include "printing/ReportDocument.h"
 
 #include <QPrintPreviewDialog>
+#include <functional>
+
+class QAction;
 
 namespace zx {
 
@@ -16,6 +19,8 @@ public:
     qreal zoom() const;
     // Asks for a file name and writes the report there as PDF.
     void salvaPdf();
+    // One more action on the tool bar (an export of the report's data, ...).
+    QAction *addExport(const QString &text, const QString &objectName, std::function<void()> run);
 
     // Shows the preview modally through the platform's dialogs.
     static int run(const ReportDocument &doc);
