@@ -3,7 +3,7 @@
 #include "common/core/Cp1252.h"
 #include "localstore/FileLock.h"
 #include "platform/Platform.h"
-#include "platform/RealPlatform.h"
+#include "platform/SystemClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ QDate today()
 {
     // Tools may use the engine before any seam is installed.
     const PlatformServices &s = Platform::services();
-    return s.clock ? s.clock->today() : RealClock().today();
+    return s.clock ? s.clock->today() : SystemClock().today();
 }
 
 quint32 headerCount(const QByteArray &first32)
