@@ -43,7 +43,7 @@ bool appendSale(zx::DbfTable &v, int i)
 // Child: appends n sales; prints the nanoseconds they took.
 int child(const QString &folder, int n, int id)
 {
-    zx::FakePlatform fp; // a failing sequence reports through the dialogs seam
+    zx::FakePlatform fp; // nothing may be shown while appending
     zx::TDM dm(folder, QStringLiteral("10.0.0.%1").arg(id));
     if (!dm.CDSVenda.open()) {
         std::fprintf(stderr, "open: %s\n", qPrintable(dm.CDSVenda.lastError()));

@@ -1,10 +1,14 @@
 # One static library per source folder; sources are found by glob so that a new
-# file needs no edit of a shared list.
+# file needs no edit of a shared list. ONLY keeps the files matching a pattern (a
+# folder split in two libraries: one takes ONLY, the other EXCLUDEs the same).
 function(zx_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;EXTRA;ONLY" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc ${ARG_EXTRA})
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER _src EXCLUDE REGEX "${ex}")
+  endforeach()
+  foreach(only IN LISTS ARG_ONLY)
+    list(FILTER _src INCLUDE REGEX "${only}")
   endforeach()
   list(FILTER _src INCLUDE REGEX "\\.(cpp|h|qrc)$")
   set(_cpp ${_src})

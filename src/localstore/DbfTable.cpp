@@ -3,7 +3,7 @@
 #include "common/core/Cp1252.h"
 #include "localstore/FileLock.h"
 #include "platform/Platform.h"
-#include "platform/RealPlatform.h"
+#include "platform/SystemClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ QDate today()
 {
     // Tools may use the engine before any seam is installed.
     const PlatformServices &s = Platform::services();
-    return s.clock ? s.clock->today() : RealClock().today();
+    return s.clock ? s.clock->today() : SystemClock().today();
 }
 
 quint32 headerCount(const QByteArray &first32)
@@ -92,6 +92,7 @@ struct DbfTable::Private {
     QList<QPair<QString, QString>> filter;
     bool showDeleted = false;
     int tableLockDepth = 0;
+    bool keyLockHeld = false; // an Insert of locateOrAppend holds the table lock
     int lockTimeoutMs = 10000;
     qint64 dropped = 0;
     QString warning;
@@ -595,19 +596,27 @@ bool DbfTable::locate(const QString &field, const QString &value)
     return locate(QStringList { field }, QStringList { value });
 }
 
-bool DbfTable::locate(const QStringList &fields, const QStringList &values)
+bool DbfTable::keyColumns(const QStringList &fields, const QStringList &values, QList<int> &indexes)
 {
-    if (!isOpen() || !checkBrowse())
-        return false;
     if (fields.size() != values.size() || fields.isEmpty())
         return setError(QStringLiteral("locate: campos e valores não correspondem"));
-    QList<int> idx;
+    indexes.clear();
     for (const QString &f : fields) {
         const int i = d->header.fieldIndex(f);
         if (i < 0)
             return setError(QStringLiteral("Campo '%1' não encontrado").arg(f));
-        idx << i;
+        indexes << i;
     }
+    return true;
+}
+
+bool DbfTable::locate(const QStringList &fields, const QStringList &values)
+{
+    if (!isOpen() || !checkBrowse())
+        return false;
+    QList<int> idx;
+    if (!keyColumns(fields, values, idx))
+        return false;
     for (int p = 0; p < d->visible.size(); ++p) {
         const QByteArray &rec = d->records.at(d->visible.at(p));
         bool all = true;
@@ -623,6 +632,70 @@ bool DbfTable::locate(const QStringList &fields, const QStringList &values)
 }
 
 // --- Editing ------------------------------------------------------------------------
+
+bool DbfTable::locateOrAppend(const QString &field, const QString &value)
+{
+    return locateOrAppend(QStringList { field }, QStringList { value });
+}
+
+bool DbfTable::locateOrAppend(const QStringList &fields, const QStringList &values)
+{
+    if (!isOpen())
+        return setError(QStringLiteral("Tabela fechada"));
+    if (d->readOnly)
+        return setError(QStringLiteral("Tabela aberta somente para leitura"));
+    QList<int> idx;
+    if (!checkBrowse() || !keyColumns(fields, values, idx))
+        return false;
+    // A row that another program deletes between the look and edit() is looked for
+    // again; a few rounds, so that a busy file cannot keep us here.
+    for (int round = 0; round < 3; ++round) {
+        if (!acquireTableLock())
+            return false;
+        // Rows other programs added are read under the lock: none can be added now.
+        if (!refresh()) {
+            releaseTableLock();
+            return false;
+        }
+        int found = -1;
+        for (int i = 0; i < d->records.size() && found < 0; ++i) {
+            const QByteArray &rec = d->records.at(i);
+            bool all = rec.at(0) != '*';
+            for (int k = 0; k < idx.size() && all; ++k)
+                all = sameValue(d->header.fields.at(idx.at(k)), rawValue(rec, idx.at(k)), values.at(k));
+            if (all)
+                found = i;
+        }
+        if (found < 0) {
+            if (!append()) {
+                releaseTableLock();
+                return false;
+            }
+            d->keyLockHeld = true; // post() or cancel() lets it go
+            for (int k = 0; k < fields.size(); ++k) {
+                if (!setAsString(fields.at(k), values.at(k))) {
+                    const QString why = d->error;
+                    cancel();
+                    return setError(why);
+                }
+            }
+            return true;
+        }
+        // The row exists: appends may go on while we wait for its row lock.
+        releaseTableLock();
+        const int p = int(d->visible.indexOf(found));
+        if (p < 0)
+            return setError(QStringLiteral("Registro com a chave '%1' fora do filtro")
+                                .arg(values.join(QStringLiteral("', '"))));
+        d->pos = p;
+        d->eof = d->bof = false;
+        if (edit())
+            return true;
+        if (d->records.at(found).at(0) != '*')
+            return false;
+    }
+    return false;
+}
 
 bool DbfTable::append()
 {
@@ -685,7 +758,12 @@ bool DbfTable::post()
             setError(QStringLiteral("Gravação cancelada"));
         return false;
     }
-    return d->state == State::Insert ? postInsert() : postEdit();
+    if (d->state == State::Edit)
+        return postEdit();
+    if (!postInsert())
+        return false;
+    releaseKeyLock();
+    return true;
 }
 
 bool DbfTable::postInsert()
@@ -758,6 +836,8 @@ void DbfTable::cancel()
 {
     if (d->state == State::Edit && d->editIndex >= 0)
         filelock::unlock(d->file, recordLock(d->editIndex), 1);
+    if (d->state == State::Insert)
+        releaseKeyLock();
     if (d->state == State::Edit || d->state == State::Insert) {
         d->editIndex = -1;
         d->buffer.clear();
@@ -893,6 +973,14 @@ void DbfTable::releaseTableLock()
         return;
     if (--d->tableLockDepth == 0 && d->file.isOpen())
         filelock::unlock(d->file, kTableLock, 1);
+}
+
+void DbfTable::releaseKeyLock()
+{
+    if (!d->keyLockHeld)
+        return;
+    d->keyLockHeld = false;
+    releaseTableLock();
 }
 
 DbfTable::TableLock DbfTable::lockTable()

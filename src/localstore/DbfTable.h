@@ -120,6 +120,14 @@ public:
     bool locate(const QStringList &fields, const QStringList &values);
 
     // --- Editing --------------------------------------------------------------------
+    // The row whose key columns equal the values, in Edit state; or, when the file has
+    // none, a new row with the key columns set, in Insert state. The caller sets the
+    // other columns and posts. The look and the append happen under the table lock,
+    // which an Insert keeps until it is posted or cancelled, so that two programs
+    // never both add the same key. Deleted rows do not count. A row with the key that
+    // the filter hides is neither edited nor added again: false (lastError()).
+    bool locateOrAppend(const QStringList &fields, const QStringList &values);
+    bool locateOrAppend(const QString &field, const QString &value);
     // New blank row (state Insert); runs afterInsert.
     bool append();
     // Locks the current row against other programs and reads it again from the file.
@@ -182,6 +190,8 @@ private:
 
     bool acquireTableLock();
     void releaseTableLock();
+    void releaseKeyLock();
+    bool keyColumns(const QStringList &fields, const QStringList &values, QList<int> &indexes);
     bool setError(const QString &text) const;
     bool checkBrowse();
     bool postInsert();

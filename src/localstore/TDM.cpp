@@ -197,8 +197,8 @@ qint64 TDM::proximoSequencial()
     const auto erro = [this](const QString &motivo) -> qint64 {
         m_erro = motivo;
         CDSSequencial.close();
-        Platform::dialogs().message(QStringLiteral("Aviso do Sistema"),
-            QStringLiteral("Erro ao gerar o código!!!"), MsgIcon::Error);
+        if (onSequenceError)
+            onSequenceError(motivo);
         return 0;
     };
 

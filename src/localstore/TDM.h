@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zx {
 
@@ -71,9 +72,12 @@ public:
     bool confereTabela(const TTQBTabela &tabela, bool *recriada = nullptr);
 
     // The next local sale number (1 for the first sale of a new store). Safe across
-    // programs sharing the folder. On failure shows "Erro ao gerar o código!!!" and
-    // returns 0.
+    // programs sharing the folder. On failure returns 0 and tells onSequenceError.
     qint64 proximoSequencial();
+    // Told why no sale number could be given (also in ultimoErro()). The failure
+    // surfaces inside a post of VENDA, so the owner of the module, not each page that
+    // posts, shows the message; nothing is shown without one.
+    std::function<void(const QString &motivo)> onSequenceError;
 
     // Event handlers of the tables (installed by the constructor).
     // A new VENDA row gets SOLIC_VEND := proximoSequencial(); edits keep their number.

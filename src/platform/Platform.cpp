@@ -1,7 +1,5 @@
 #include "platform/Platform.h"
 
-#include "platform/RealPlatform.h"
-
 #include <stdexcept>
 
 namespace zx {
@@ -20,20 +18,6 @@ template <typename T> T &need(const std::shared_ptr<T> &p, const char *what)
     return *p;
 }
 } // namespace
-
-PlatformServices Platform::real(const QStringList &arguments)
-{
-    PlatformServices s;
-    s.dialogs = std::make_shared<RealDialogs>();
-    s.clock = std::make_shared<RealClock>();
-    s.processes = std::make_shared<RealProcesses>();
-    s.desktop = std::make_shared<RealDesktop>();
-    s.hostInfo = std::make_shared<RealHostInfo>();
-    s.singleInstance = std::make_shared<RealSingleInstance>();
-    s.keys = std::make_shared<RealKeyInjector>();
-    s.paths = StationPaths::fromEnvironment(arguments);
-    return s;
-}
 
 void Platform::install(const PlatformServices &services) { current() = services; }
 const PlatformServices &Platform::services() { return current(); }

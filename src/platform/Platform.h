@@ -28,6 +28,8 @@ struct PlatformServices {
 class Platform {
 public:
     // The real implementations, with paths from the environment and arguments.
+    // Defined with them (zx_platform, which brings the widgets); everything else
+    // here is plain code that the libraries below the widgets may use.
     static PlatformServices real(const QStringList &arguments = {});
     static void install(const PlatformServices &services);
     static const PlatformServices &services();

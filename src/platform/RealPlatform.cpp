@@ -28,6 +28,20 @@
 
 namespace zx {
 
+PlatformServices Platform::real(const QStringList &arguments)
+{
+    PlatformServices s;
+    s.dialogs = std::make_shared<RealDialogs>();
+    s.clock = std::make_shared<RealClock>();
+    s.processes = std::make_shared<RealProcesses>();
+    s.desktop = std::make_shared<RealDesktop>();
+    s.hostInfo = std::make_shared<RealHostInfo>();
+    s.singleInstance = std::make_shared<RealSingleInstance>();
+    s.keys = std::make_shared<RealKeyInjector>();
+    s.paths = StationPaths::fromEnvironment(arguments);
+    return s;
+}
+
 namespace {
 QString displayText(QString text)
 {
@@ -110,8 +124,6 @@ QString RealDialogs::saveFileName(const QString &caption, const QString &dir,
 }
 
 int RealDialogs::runModal(QDialog &form) { return form.exec(); }
-
-QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
 
 bool RealClock::setSystemClock(const QDateTime &when)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The implementations used by the running program.
 #include "platform/Platform.h"
+#include "platform/SystemClock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,9 +23,9 @@ public:
     int runModal(QDialog &form) override;
 };
 
-class RealClock : public Clock {
+// Reads like the system clock; setting it needs the system's own facility.
+class RealClock : public SystemClock {
 public:
-    QDateTime now() const override;
     bool setSystemClock(const QDateTime &when) override;
 };
 

@@ -46,6 +46,13 @@ void TFrmPrincipal::FormShow()
     m_state.startDate = Platform::clock().today();
     m_state.serverDateFetched = false;
 
+    // A sale number the data module cannot give fails the post of the sale; the
+    // message is the same whichever page posted.
+    m_dm.onSequenceError = [](const QString &) {
+        Platform::dialogs().message(QStringLiteral("Aviso do Sistema"),
+            QStringLiteral("Erro ao gerar o código!!!"), MsgIcon::Error);
+    };
+
     // Local tables and the station's row of requests in flight.
     if (!m_dm.criaTabelas())
         MsgErro(m_dm.ultimoErro());

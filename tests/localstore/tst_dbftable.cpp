@@ -2,6 +2,7 @@
 #include "helper_dbf.h"
 
 #include "localstore/DbfTable.h"
+#include "localstore/FileLock.h"
 #include "platform/fakes/FakePlatform.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ private slots:
     void hooks();
     void seesOtherWriters();
     void rowLockedByAnotherWriter();
+    void locateOrAppend_data();
+    void locateOrAppend();
     void emptyOnlyWhenUnused();
     void independentReaderOpensIt();
 
@@ -428,6 +431,111 @@ void TstDbfTable::rowLockedByAnotherWriter()
     QVERIFY(b.first());
     a.cancel();
     QVERIFY(b.edit());
+}
+
+void TstDbfTable::locateOrAppend_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("filterNum"); // empty: no filter
+    QTest::addColumn<QString>("addedByOther"); // appended through a second table first
+    QTest::addColumn<int>("state"); // -1: refused
+
+    const int edit = int(DbfTable::State::Edit);
+    const int insert = int(DbfTable::State::Insert);
+    const QStringList nome { QStringLiteral("NOME") };
+    const QStringList both { QStringLiteral("NOME"), QStringLiteral("NUM") };
+    // Rows R1 (10), R2 (20) and R3 (30, deleted).
+    QTest::newRow("found") << nome << QStringList { "R2" } << QString() << QString() << edit;
+    QTest::newRow("not found") << nome << QStringList { "R9" } << QString() << QString() << insert;
+    QTest::newRow("deleted row does not count")
+        << nome << QStringList { "R3" } << QString() << QString() << insert;
+    QTest::newRow("two columns found") << both << QStringList { "R2", "20" } << QString()
+                                       << QString() << edit;
+    QTest::newRow("two columns, one differs")
+        << both << QStringList { "R1", "20" } << QString() << QString() << insert;
+    QTest::newRow("filter shows it") << nome << QStringList { "R2" } << QStringLiteral("20")
+                                     << QString() << edit;
+    QTest::newRow("filter hides it") << nome << QStringList { "R2" } << QStringLiteral("10")
+                                     << QString() << -1;
+    QTest::newRow("two tables on the same file")
+        << nome << QStringList { "R9" } << QString() << QStringLiteral("R9") << edit;
+}
+
+void TstDbfTable::locateOrAppend()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, values);
+    QFETCH(QString, filterNum);
+    QFETCH(QString, addedByOther);
+    QFETCH(int, state);
+
+    makeSample(3);
+    DbfTable t(m_dir->path(), QStringLiteral("T.DBF"));
+    DbfTable other(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(other.open());
+    QVERIFY(other.last() && other.deleteRecord());
+    if (!filterNum.isEmpty())
+        t.setFilter(QStringLiteral("NUM"), filterNum);
+    QVERIFY(t.open());
+    if (!addedByOther.isEmpty()) {
+        // After t read the file: only a look under the lock finds it.
+        QVERIFY(other.append() && other.setAsString(QStringLiteral("NOME"), addedByOther)
+            && other.post());
+    }
+    int rowsBefore = 0;
+    {
+        DbfTable r(m_dir->path(), QStringLiteral("T.DBF"));
+        QVERIFY(r.open());
+        rowsBefore = r.physicalCount();
+    }
+
+    QFile probe(path(QStringLiteral("T.DBF")));
+    QVERIFY(probe.open(QIODevice::ReadWrite));
+    const auto appendsLocked = [&probe] {
+        constexpr qint64 kTableLock = 0x7FFFFFFD;
+        if (!zx::filelock::tryLock(probe, kTableLock, 1, zx::filelock::Kind::Exclusive))
+            return true;
+        zx::filelock::unlock(probe, kTableLock, 1);
+        return false;
+    };
+
+    const bool ok = t.locateOrAppend(fields, values);
+    if (state < 0) {
+        QVERIFY(!ok);
+        QVERIFY(t.lastError().contains(QStringLiteral("fora do filtro")));
+        QCOMPARE(t.state(), DbfTable::State::Browse);
+        QVERIFY(!appendsLocked());
+        t.close();
+        DbfTable r(m_dir->path(), QStringLiteral("T.DBF"));
+        QVERIFY(r.open());
+        QCOMPARE(r.physicalCount(), rowsBefore);
+        return;
+    }
+    QVERIFY2(ok, qPrintable(t.lastError()));
+    QCOMPARE(int(t.state()), state);
+    for (int k = 0; k < fields.size(); ++k)
+        QCOMPARE(t.asString(fields.at(k)), values.at(k));
+    // No other program may add the key between the look and the post of a new row.
+    QCOMPARE(appendsLocked(), state == int(DbfTable::State::Insert));
+    QVERIFY(t.setAsString(QStringLiteral("NUM"), values.size() > 1 ? values.at(1) : "99"));
+    QVERIFY(t.post());
+    QVERIFY(!appendsLocked());
+    // A new row given up lets the others append again.
+    QVERIFY(t.locateOrAppend(QStringLiteral("NOME"), QStringLiteral("RX")));
+    QVERIFY(appendsLocked());
+    t.cancel();
+    QVERIFY(!appendsLocked());
+
+    DbfTable r(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(r.open());
+    QCOMPARE(r.physicalCount(), rowsBefore + (state == int(DbfTable::State::Insert) ? 1 : 0));
+    QList<QPair<QString, QString>> key;
+    for (int k = 0; k < fields.size(); ++k)
+        key << qMakePair(fields.at(k), values.at(k));
+    r.setFilter(key);
+    QCOMPARE(r.recordCount(), 1); // never twice
+    QCOMPARE(r.asString(QStringLiteral("NUM")), values.size() > 1 ? values.at(1) : "99");
 }
 
 void TstDbfTable::emptyOnlyWhenUnused()

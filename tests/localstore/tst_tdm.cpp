@@ -279,11 +279,14 @@ void TstTdm::sequenceFailureStoresNoRow()
     TDM dm;
     QVERIFY(dm.criaTabelas());
     lstest::writeFile(dados() + QStringLiteral("/SEQUENCIAL.DBF"), QByteArray("lixo"));
+    QStringList motivos;
+    dm.onSequenceError = [&motivos](const QString &motivo) { motivos << motivo; };
     QCOMPARE(dm.proximoSequencial(), qint64(0));
-    QCOMPARE(m_fp->dialogs->messages.size(), 1);
-    QCOMPARE(m_fp->dialogs->messages.at(0).caption, QStringLiteral("Aviso do Sistema"));
-    QCOMPARE(m_fp->dialogs->messages.at(0).text, QStringLiteral("Erro ao gerar o código!!!"));
-    QCOMPARE(m_fp->dialogs->messages.at(0).icon, zx::MsgIcon::Error);
+    // Told to the owner, never shown from here.
+    QCOMPARE(motivos.size(), 1);
+    QVERIFY(!motivos.at(0).isEmpty());
+    QCOMPARE(motivos.at(0), dm.ultimoErro());
+    QVERIFY(m_fp->dialogs->messages.isEmpty());
 
     // A sale without a number of its own is not journalled.
     QCOMPARE(appendSale(dm), qint64(-1));

@@ -1,7 +1,7 @@
 // Field completion, the confirmation question, the memo texts and the exact request
 // records of the card pages.
 #include "merchant/CardText.h"
-#include "merchant/TFrmTipCancel.h"
+#include "common/widgets/TFrmTipCancel.h"
 #include "merchant/TwcCartao.h"
 
 #include <QtTest>

@@ -500,6 +500,26 @@ private slots:
         QVERIFY(st.fp.dialogs->messages.isEmpty());
     }
 
+    // The data module only reports a sale number it cannot give; the window says it.
+    void saleNumberFailureShownByTheWindow()
+    {
+        Station st;
+        st.setCompany(shelltest::kCnpj);
+        st.start();
+        st.fp.dialogs->messages.clear();
+        QFile seq(st.dm->pastaDados() + "/SEQUENCIAL.DBF");
+        QVERIFY(seq.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        seq.write("lixo");
+        seq.close();
+        QCOMPARE(st.dm->proximoSequencial(), qint64(0));
+        QCOMPARE(st.fp.dialogs->messages.size(), 1);
+        const ShownMessage &m = st.fp.dialogs->messages.at(0);
+        QCOMPARE(m.caption, QStringLiteral("Aviso do Sistema"));
+        QCOMPARE(m.text, QStringLiteral("Erro ao gerar o código!!!"));
+        QCOMPARE(m.icon, MsgIcon::Error);
+        QCOMPARE(m.buttons, MsgButtons(MsgButton::Ok));
+    }
+
     void cardBarFollowsTheCardPage()
     {
         Station st;

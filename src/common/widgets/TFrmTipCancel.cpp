@@ -1,4 +1,4 @@
-#include "merchant/TFrmTipCancel.h"
+#include "common/widgets/TFrmTipCancel.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,0 +1,9 @@
+#include "platform/SystemClock.h"
+
+namespace zx {
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+bool SystemClock::setSystemClock(const QDateTime &) { return false; }
+
+} // namespace zx

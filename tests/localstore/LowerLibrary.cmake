@@ -1,0 +1,93 @@
+# Fails when a library below the widgets reaches above them. Every symbol the
+# library LIB needs from outside itself must not be
+#   - defined by one of the Qt libraries in QT (Widgets, Gui),
+#   - a real platform implementation (zx::Real*) or the dialogs seam
+#     (zx::Platform::dialogs): such a library reports errors to its caller,
+#   - a zx symbol defined nowhere in ALLOWED, the zx libraries it may link.
+# Usage: cmake -DNM=nm -DLIB=lib.a -DALLOWED="a.a|b.a" -DQT="w.so|g.so" -P LowerLibrary.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT NM OR NOT LIB)
+  message(FATAL_ERROR "NM and LIB are required")
+endif()
+string(REPLACE "|" ";" ALLOWED "${ALLOWED}")
+string(REPLACE "|" ";" QT "${QT}")
+
+# Symbols of a file by nm type ("U" or "defined"), mangled, one per line between
+# newlines so that a lookup is one substring search.
+function(symbols out file kind)
+  set(_args -P -g)
+  if(file MATCHES "\\.so")
+    list(APPEND _args -D)
+  endif()
+  if(kind STREQUAL "U")
+    list(APPEND _args --undefined-only)
+  else()
+    list(APPEND _args --defined-only)
+  endif()
+  execute_process(COMMAND ${NM} ${_args} ${file} OUTPUT_VARIABLE _text RESULT_VARIABLE _rc
+                  ERROR_QUIET)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${file}")
+  endif()
+  # "name type [value size]"; archive member headers end with ':' and have no type.
+  string(REGEX REPLACE "([^ @\n]+)(@[^ \n]*)? [A-Za-z]( [^\n]*)?" "\\1" _text "${_text}")
+  set(${out} "\n${_text}\n" PARENT_SCOPE)
+endfunction()
+
+symbols(needed ${LIB} U)
+symbols(own ${LIB} defined)
+set(allowed "\n")
+foreach(f IN LISTS ALLOWED)
+  symbols(s ${f} defined)
+  string(APPEND allowed "${s}")
+endforeach()
+set(qt "\n")
+foreach(f IN LISTS QT)
+  symbols(s ${f} defined)
+  string(APPEND qt "${s}")
+endforeach()
+
+string(REPLACE "\n" ";" needed "${needed}")
+list(REMOVE_DUPLICATES needed)
+set(bad "")
+foreach(sym IN LISTS needed)
+  if(sym STREQUAL "" OR sym MATCHES ":$")
+    continue()
+  endif()
+  string(FIND "${own}" "\n${sym}\n" at)
+  if(NOT at EQUAL -1)
+    continue()
+  endif()
+  if(sym MATCHES "2zx[0-9]+Real|2zx8Platform7dialogs")
+    list(APPEND bad "${sym} (real platform or dialogs)")
+    continue()
+  endif()
+  string(FIND "${qt}" "\n${sym}\n" at)
+  if(NOT at EQUAL -1)
+    list(APPEND bad "${sym} (Qt Widgets/Gui)")
+    continue()
+  endif()
+  if(sym MATCHES "2zx")
+    string(FIND "${allowed}" "\n${sym}\n" at)
+    if(at EQUAL -1)
+      list(APPEND bad "${sym} (zx library it does not declare)")
+    endif()
+  endif()
+endforeach()
+
+if(bad)
+  find_program(CXXFILT c++filt)
+  set(report "")
+  foreach(b IN LISTS bad)
+    if(CXXFILT)
+      string(REGEX MATCH "^[^ ]+" m "${b}")
+      execute_process(COMMAND ${CXXFILT} ${m} OUTPUT_VARIABLE d OUTPUT_STRIP_TRAILING_WHITESPACE)
+      string(REPLACE "${m}" "${d}" b "${b}")
+    endif()
+    string(APPEND report "\n  ${b}")
+  endforeach()
+  get_filename_component(name ${LIB} NAME)
+  message(FATAL_ERROR "${name} reaches above the widgets line:${report}")
+endif()
