@@ -7,6 +7,7 @@
 #include "common/core/Identifiers.h"
 #include "common/core/Juros.h"
 #include "common/core/TextHelpers.h"
+#include "common/widgets/TFrmCalculadora.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -249,6 +250,8 @@ QString TFuncao::Periodo(QString &inicio, QString &fim)
     fim.clear();
     return QString();
 }
+
+void TFuncao::Calculadora(QWidget *form) { TFrmCalculadora::abre(form); }
 
 bool TFuncao::FormExiste(const QList<const QWidget *> &forms)
 {
