@@ -3,6 +3,7 @@
 #include "shell/ServiceWiring.h"
 #include "shell/TFrmPrincipal.h"
 
+#include "common/TFuncao.h"
 #include "merchant/CardPageComposer.h"
 #include "service/Twc.h"
 
@@ -16,6 +17,9 @@ void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
     composeCardPage(frame);
+
+    // F7 in the main window: the calculator, for the field being edited.
+    frame.hooks().setKey(HotKey::F7, [&frame] { TFuncao::Calculadora(&frame); });
 }
 
 } // namespace zx
