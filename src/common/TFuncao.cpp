@@ -251,7 +251,10 @@ QString TFuncao::Periodo(QString &inicio, QString &fim)
     return QString();
 }
 
-void TFuncao::Calculadora(QWidget *form) { TFrmCalculadora::abre(form); }
+void TFuncao::Calculadora(QWidget *form)
+{
+    TFrmCalculadora::abre(form);
+}
 
 bool TFuncao::FormExiste(const QList<const QWidget *> &forms)
 {

@@ -6,6 +6,7 @@
 #include "common/widgets/TFrmFormPadrao.h"
 #include "platform/fakes/FakePlatform.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -91,7 +92,8 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<Falha>("falha");
         const auto ok = [](const char *name, const char *e, const char *t) {
-            QTest::newRow(name) << QString::fromLatin1(e) << QString::fromLatin1(t) << Falha::Nenhuma;
+            QTest::newRow(name) << QString::fromLatin1(e) << QString::fromLatin1(t)
+                                << Falha::Nenhuma;
         };
         const auto semResultado = [](const char *name, const QString &e) {
             QTest::newRow(name) << e << QStringLiteral("Erro!") << Falha::SemResultado;
@@ -141,7 +143,8 @@ private slots:
         // A division by zero inside an unreadable text is still unreadable.
         ilegivel("unreadable wins", QStringLiteral("1/0#"));
         // Longer than the buffer: no longer cut into another number.
-        ilegivel("beyond the buffer", QStringLiteral("0.") + QString(99, QLatin1Char('0')) + QStringLiteral("1"));
+        ilegivel("beyond the buffer",
+            QStringLiteral("0.") + QString(99, QLatin1Char('0')) + QStringLiteral("1"));
     }
     void avalia()
     {
@@ -161,58 +164,84 @@ private slots:
         QTest::addColumn<QString>("visor");
         QTest::addColumn<QStringList>("fita");
         QTest::newRow("left to right, no precedence")
-            << "2+3*4\n" << "20" << QStringList { "2+", "3*", "4 ", "20=" };
-        QTest::newRow("percentage shown") << "200+10%" << "20" << QStringList { "200+", "10%" };
-        QTest::newRow("percentage added")
-            << "200+10%\n" << "220" << QStringList { "200+", "10%", "220=" };
-        QTest::newRow("percentage taken off")
-            << "200-10%\n" << "180" << QStringList { "200-", "10%", "180=" };
-        QTest::newRow("percentage of a product")
-            << "200*10%\n" << "20" << QStringList { "200*", "10%", "20=" };
+            << "2+3*4\n"
+            << "20" << QStringList { "2+", "3*", "4 ", "20=" };
+        QTest::newRow("percentage shown") << "200+10%"
+                                          << "20" << QStringList { "200+", "10%" };
+        QTest::newRow("percentage added") << "200+10%\n"
+                                          << "220" << QStringList { "200+", "10%", "220=" };
+        QTest::newRow("percentage taken off") << "200-10%\n"
+                                              << "180" << QStringList { "200-", "10%", "180=" };
+        QTest::newRow("percentage of a product") << "200*10%\n"
+                                                 << "20" << QStringList { "200*", "10%", "20=" };
         QTest::newRow("divided by a percentage")
-            << "200/10%\n" << "2.000" << QStringList { "200/", "10%", "2000=" };
+            << "200/10%\n"
+            << "2.000" << QStringList { "200/", "10%", "2000=" };
         QTest::newRow("percentage of a chained total")
-            << "2+3+10%\n" << "5,5" << QStringList { "2+", "3+", "10%", "5,5=" };
-        QTest::newRow("same operator twice") << "2++3\n" << "5" << QStringList { "2+", "3 ", "5=" };
-        QTest::newRow("change of mind")
-            << "5+-3\n" << "2" << QStringList { "5-", "3 ", "2=" };
-        QTest::newRow("decimal comma") << "1,5*2\n" << "3" << QStringList { "1,5*", "2 ", "3=" };
-        QTest::newRow("point types the comma") << "1.5*2\n" << "3" << QStringList { "1,5*", "2 ", "3=" };
-        QTest::newRow("one comma only") << "1,2,3+1\n" << "2,23" << QStringList { "1,23+", "1 ", "2,23=" };
-        QTest::newRow("no binary rounding")
-            << "0,1+0,2\n" << "0,3" << QStringList { "0,1+", "0,2 ", "0,3=" };
-        QTest::newRow("millions")
-            << "1000000,01*3\n" << "3.000.000,03" << QStringList { "1000000,01*", "3 ", "3000000,03=" };
+            << "2+3+10%\n"
+            << "5,5" << QStringList { "2+", "3+", "10%", "5,5=" };
+        QTest::newRow("same operator twice") << "2++3\n"
+                                             << "5" << QStringList { "2+", "3 ", "5=" };
+        QTest::newRow("change of mind") << "5+-3\n"
+                                        << "2" << QStringList { "5-", "3 ", "2=" };
+        QTest::newRow("decimal comma") << "1,5*2\n"
+                                       << "3" << QStringList { "1,5*", "2 ", "3=" };
+        QTest::newRow("point types the comma") << "1.5*2\n"
+                                               << "3" << QStringList { "1,5*", "2 ", "3=" };
+        QTest::newRow("one comma only") << "1,2,3+1\n"
+                                        << "2,23" << QStringList { "1,23+", "1 ", "2,23=" };
+        QTest::newRow("no binary rounding") << "0,1+0,2\n"
+                                            << "0,3" << QStringList { "0,1+", "0,2 ", "0,3=" };
+        QTest::newRow("millions") << "1000000,01*3\n"
+                                  << "3.000.000,03"
+                                  << QStringList { "1000000,01*", "3 ", "3000000,03=" };
         QTest::newRow("chain goes on after the result")
-            << "2+3\n*4\n" << "20" << QStringList { "2+", "3 ", "5=", "5*", "4 ", "20=" };
+            << "2+3\n*4\n"
+            << "20" << QStringList { "2+", "3 ", "5=", "5*", "4 ", "20=" };
         QTest::newRow("result without a second number")
-            << "12,5+\n" << "12,5" << QStringList { "12,5+", "12,5=" };
+            << "12,5+\n"
+            << "12,5" << QStringList { "12,5+", "12,5=" };
         QTest::newRow("negative total minus nothing")
-            << "5-10\n-\n" << "-5" << QStringList { "5-", "10 ", "-5=", "-5-", "-5=" };
+            << "5-10\n-\n"
+            << "-5" << QStringList { "5-", "10 ", "-5=", "-5-", "-5=" };
         QTest::newRow("negative total chained")
-            << "5-10\n-1\n" << "-6" << QStringList { "5-", "10 ", "-5=", "-5-", "1 ", "-6=" };
-        QTest::newRow("division by zero") << "10/0\n" << "Erro!" << QStringList { "10/" };
+            << "5-10\n-1\n"
+            << "-6" << QStringList { "5-", "10 ", "-5=", "-5-", "1 ", "-6=" };
+        QTest::newRow("division by zero") << "10/0\n"
+                                          << "Erro!" << QStringList { "10/" };
         QTest::newRow("another divisor after the error")
-            << "10/0\n5\n" << "2" << QStringList { "10/", "5 ", "2=" };
+            << "10/0\n5\n"
+            << "2" << QStringList { "10/", "5 ", "2=" };
         QTest::newRow("division by zero at an operator")
-            << "10/0+5\n" << "2" << QStringList { "10/", "5 ", "2=" };
-        QTest::newRow("out of range") << "99999999999999*10\n" << "Erro!" << QStringList { "99999999999999*" };
-        QTest::newRow("fractional exponent") << "2^0,5+1\n" << "Erro!" << QStringList { "2^0,5+" };
-        QTest::newRow("unreadable written off")
-            << "2#+3\n" << "Erro!" << QStringList { "2#+", "3 ", "Erro!=" };
+            << "10/0+5\n"
+            << "2" << QStringList { "10/", "5 ", "2=" };
+        QTest::newRow("out of range") << "99999999999999*10\n"
+                                      << "Erro!" << QStringList { "99999999999999*" };
+        QTest::newRow("fractional exponent") << "2^0,5+1\n"
+                                             << "Erro!" << QStringList { "2^0,5+" };
+        QTest::newRow("unreadable written off") << "2#+3\n"
+                                                << "Erro!" << QStringList { "2#+", "3 ", "Erro!=" };
         QTest::newRow("a new chain after the unreadable")
-            << "2#+3\n4+1\n" << "5" << QStringList { "2#+", "3 ", "Erro!=", "4+", "1 ", "5=" };
-        QTest::newRow("power typed") << "2^3+1\n" << "9" << QStringList { "2^3+", "1 ", "9=" };
-        QTest::newRow("parentheses typed")
-            << "(2+3)*2\n" << "10" << QStringList { "(2+", "3)*", "2 ", "10=" };
-        QTest::newRow("C clears the pending sum") << "2+3C4\n" << "4" << QStringList { "2+" };
-        QTest::newRow("backspace while typing") << "123\b\b4+1\n" << "15" << QStringList { "14+", "1 ", "15=" };
+            << "2#+3\n4+1\n"
+            << "5" << QStringList { "2#+", "3 ", "Erro!=", "4+", "1 ", "5=" };
+        QTest::newRow("power typed") << "2^3+1\n"
+                                     << "9" << QStringList { "2^3+", "1 ", "9=" };
+        QTest::newRow("parentheses typed") << "(2+3)*2\n"
+                                           << "10" << QStringList { "(2+", "3)*", "2 ", "10=" };
+        QTest::newRow("C clears the pending sum") << "2+3C4\n"
+                                                  << "4" << QStringList { "2+" };
+        QTest::newRow("backspace while typing") << "123\b\b4+1\n"
+                                                << "15" << QStringList { "14+", "1 ", "15=" };
         QTest::newRow("backspace on a result")
-            << "20*3\n\b+1\n" << "7" << QStringList { "20*", "3 ", "60=", "6+", "1 ", "7=" };
-        QTest::newRow("other letters ignored") << "2x+3y\n" << "5" << QStringList { "2+", "3 ", "5=" };
+            << "20*3\n\b+1\n"
+            << "7" << QStringList { "20*", "3 ", "60=", "6+", "1 ", "7=" };
+        QTest::newRow("other letters ignored") << "2x+3y\n"
+                                               << "5" << QStringList { "2+", "3 ", "5=" };
         QTest::newRow("operator first takes the zero shown")
-            << "+5\n" << "5" << QStringList { "0,+", "5 ", "5=" };
-        QTest::newRow("enter with nothing pending") << "7\n" << "7" << QStringList {};
+            << "+5\n"
+            << "5" << QStringList { "0,+", "5 ", "5=" };
+        QTest::newRow("enter with nothing pending") << "7\n"
+                                                    << "7" << QStringList {};
     }
     void teclas()
     {
@@ -247,6 +276,21 @@ private slots:
         QCOMPARE(m.display()->text(), QStringLiteral("0,"));
     }
 
+    void longNumbersFitTheDisplay()
+    {
+        Mesa m;
+        QVERIFY(m.pronta);
+        const int normal = m.display()->font().pointSize();
+        m.digita(QStringLiteral("99999999999999+0,9999\n"));
+        const QString visor = QStringLiteral("99.999.999.999.999,9999");
+        QCOMPARE(m.display()->text(), visor);
+        QVERIFY(m.display()->font().pointSize() < normal);
+        QVERIFY(QFontMetrics(m.display()->font()).horizontalAdvance(visor)
+            <= m.display()->contentsRect().width());
+        m.digita(QStringLiteral("C"));
+        QCOMPARE(m.display()->font().pointSize(), normal);
+    }
+
     void tapeAndEscape()
     {
         Mesa m;
@@ -277,11 +321,16 @@ private slots:
     {
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("whole amount") << "4*5\n" << "20,00";
-        QTest::newRow("exact decimals") << "0,1+0,2\n" << "0,30";
-        QTest::newRow("thousands") << "1000000,01*3\n" << "3.000.000,03";
-        QTest::newRow("rounded to cents") << "10/3\n" << "3,33";
-        QTest::newRow("a typed number") << "15,5" << "15,50";
+        QTest::newRow("whole amount") << "4*5\n"
+                                      << "20,00";
+        QTest::newRow("exact decimals") << "0,1+0,2\n"
+                                        << "0,30";
+        QTest::newRow("thousands") << "1000000,01*3\n"
+                                   << "3.000.000,03";
+        QTest::newRow("rounded to cents") << "10/3\n"
+                                          << "3,33";
+        QTest::newRow("a typed number") << "15,5"
+                                        << "15,50";
     }
     void transportar()
     {
@@ -327,7 +376,8 @@ private slots:
         m.campo->setReadOnly(true);
         m.digita(QStringLiteral("5t"));
         QCOMPARE(m.fp.dialogs->texts(),
-            QStringList { QStringLiteral("O Campo que está em foco não poderá receber o Valor!!!") });
+            QStringList {
+                QStringLiteral("O Campo que está em foco não poderá receber o Valor!!!") });
         QCOMPARE(m.campo->text(), QString());
         QVERIFY(m.calc);
     }

@@ -1,13 +1,13 @@
 // The text preview and its print dialog: paging, search, frozen lines, keys, printing
 // a range to the station's port, the unseen mode.
 #include "TestSupport.h"
+#include "common/widgets/TFrmCalculadora.h"
 #include "helper_printing.h"
 #include "platform/fakes/FakePlatform.h"
 #include "printing/PrintOptionGroup.h"
 #include "printing/TFrmImprimir.h"
 #include "printing/TFrmPreviewDOS.h"
 #include "printing/TextFormat.h"
-#include "common/widgets/TFrmCalculadora.h"
 
 #include <QFile>
 #include <QLabel>

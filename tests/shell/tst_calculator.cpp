@@ -51,7 +51,8 @@ private slots:
         transportar->click();
 
         QCOMPARE(valor->text(), QStringLiteral("20,00"));
-        QCOMPARE(st.fp.dialogs->texts(), QStringList { QStringLiteral("Deseja fechar a calculadora?") });
+        QCOMPARE(
+            st.fp.dialogs->texts(), QStringList { QStringLiteral("Deseja fechar a calculadora?") });
         QTRY_VERIFY(!calc);
         QTRY_COMPARE(QApplication::focusWidget(), valor);
         // Still the amount the page reads when it validates the sale.

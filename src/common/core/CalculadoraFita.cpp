@@ -14,7 +14,10 @@ bool temDigito(const QString &s)
     return false;
 }
 
-Money ouZero(const QString &texto) { return TCalculadora::numero(texto).value_or(Money()); }
+Money ouZero(const QString &texto)
+{
+    return TCalculadora::numero(texto).value_or(Money());
+}
 } // namespace
 
 bool CalculadoraFita::digita(QChar c)
@@ -202,9 +205,15 @@ bool CalculadoraFita::avalia(const QString &expressao, Money &resultado, bool &i
     return !c.erro();
 }
 
-void CalculadoraFita::mostra(Money valor) { m_visor = TCalculadora::textoDe(valor, true); }
+void CalculadoraFita::mostra(Money valor)
+{
+    m_visor = TCalculadora::textoDe(valor, true);
+}
 
-void CalculadoraFita::mostraErro() { m_visor = TCalculadora::textoErro(); }
+void CalculadoraFita::mostraErro()
+{
+    m_visor = TCalculadora::textoErro();
+}
 
 QString CalculadoraFita::valorPendente() const
 {

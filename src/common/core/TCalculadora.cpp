@@ -5,7 +5,10 @@ namespace zx {
 namespace {
 using i128 = __int128;
 
-bool digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool digito(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 std::optional<Money> noLimite(i128 bruto)
 {
@@ -222,7 +225,10 @@ void TCalculadora::avalia(const QString &expressao)
         m_resultado = v;
 }
 
-QString TCalculadora::texto() const { return erro() ? textoErro() : textoDe(m_resultado); }
+QString TCalculadora::texto() const
+{
+    return erro() ? textoErro() : textoDe(m_resultado);
+}
 
 QString TCalculadora::textoDe(Money valor, bool milhares)
 {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,7 +52,10 @@ TFrmCalculadora *TFrmCalculadora::abre(QWidget *form)
     return nova;
 }
 
-TFrmCalculadora *TFrmCalculadora::instancia() { return unica(); }
+TFrmCalculadora *TFrmCalculadora::instancia()
+{
+    return unica();
+}
 
 TFrmCalculadora::TFrmCalculadora(QWidget *dono)
     : QDialog(dono)
@@ -135,10 +139,10 @@ void TFrmCalculadora::montaTeclas()
     m_display->setText(m_estado.visor());
     m_display->setFocusPolicy(Qt::NoFocus);
     m_display->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    QFont grande = m_display->font();
-    grande.setPointSize(grande.pointSize() + 3);
-    grande.setBold(true);
-    m_display->setFont(grande);
+    m_fonteVisor = m_display->font();
+    m_fonteVisor.setPointSize(m_fonteVisor.pointSize() + 3);
+    m_fonteVisor.setBold(true);
+    m_display->setFont(m_fonteVisor);
     g->addWidget(m_display, 0, 0, 1, 4);
 
     m_back = botao("BtnBack", QStringLiteral("Backspace"), QStringLiteral("Voltar uma posição"));
@@ -160,10 +164,17 @@ void TFrmCalculadora::montaTeclas()
         int row, col;
     };
     const Tecla teclas[] = {
-        { "btnSete", '7', 2, 0 }, { "btnOito", '8', 2, 1 }, { "btnNove", '9', 2, 2 },
-        { "btnQuatro", '4', 3, 0 }, { "btnCinco", '5', 3, 1 }, { "btnSeis", '6', 3, 2 },
-        { "btnUm", '1', 4, 0 }, { "btnDois", '2', 4, 1 }, { "btnTres", '3', 4, 2 },
-        { "btnZero", '0', 5, 0 }, { "btnVirgula", ',', 5, 1 },
+        { "btnSete", '7', 2, 0 },
+        { "btnOito", '8', 2, 1 },
+        { "btnNove", '9', 2, 2 },
+        { "btnQuatro", '4', 3, 0 },
+        { "btnCinco", '5', 3, 1 },
+        { "btnSeis", '6', 3, 2 },
+        { "btnUm", '1', 4, 0 },
+        { "btnDois", '2', 4, 1 },
+        { "btnTres", '3', 4, 2 },
+        { "btnZero", '0', 5, 0 },
+        { "btnVirgula", ',', 5, 1 },
     };
     for (const Tecla &t : teclas) {
         QPushButton *b = botao(t.name, QString(QLatin1Char(t.c)));
@@ -352,7 +363,14 @@ void TFrmCalculadora::BtnTranspClick()
 
 void TFrmCalculadora::atualiza()
 {
-    m_display->setText(m_estado.visor());
+    // A long number gets a smaller type rather than losing its first digits.
+    const QString visor = m_estado.visor();
+    const int largura = m_display->contentsRect().width() - 8;
+    QFont f = m_fonteVisor;
+    while (f.pointSize() > 7 && QFontMetrics(f).horizontalAdvance(visor) > largura)
+        f.setPointSize(f.pointSize() - 1);
+    m_display->setFont(f);
+    m_display->setText(visor);
     m_display->end(false);
     const QStringList &linhas = m_estado.fita();
     if (linhas != m_linhasNaFita) {

@@ -7,6 +7,7 @@
 #include "common/core/CalculadoraFita.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPointer>
 
 class QLineEdit;
@@ -65,6 +66,7 @@ private:
     QPointer<QWidget> m_dono;
     QPointer<QWidget> m_alvo;
     TEDTVLR *m_display = nullptr;
+    QFont m_fonteVisor;
     QLineEdit *m_foco = nullptr;
     QPlainTextEdit *m_fita = nullptr;
     QPushButton *m_igual = nullptr;
