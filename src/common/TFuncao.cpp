@@ -7,6 +7,7 @@
 #include "common/core/Identifiers.h"
 #include "common/core/Juros.h"
 #include "common/core/TextHelpers.h"
+#include "common/widgets/TFrmCalculadora.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
@@ -248,6 +249,11 @@ QString TFuncao::Periodo(QString &inicio, QString &fim)
     inicio.clear();
     fim.clear();
     return QString();
+}
+
+void TFuncao::Calculadora(QWidget *form)
+{
+    TFrmCalculadora::abre(form);
 }
 
 bool TFuncao::FormExiste(const QList<const QWidget *> &forms)

@@ -69,6 +69,8 @@ public:
     static void BordaForm(QWidget *form, int penWidth, const QColor &colour);
     // Hides the pointer (parked at the screen centre or top-left) or shows it again.
     static void MostraMouse(bool show, bool centre);
+    // F7: the calculator, for the window of form (the active window when null).
+    static void Calculadora(QWidget *form = nullptr);
     // The maker's slip page in the default browser.
     static void impBoletoTQB(const QString &nossoNumero, const QString &grupo,
         const QString &nomeSacado, const QString &endereco1, const QString &endereco2);

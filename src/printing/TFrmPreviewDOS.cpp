@@ -1,6 +1,7 @@
 #include "printing/TFrmPreviewDOS.h"
 
 #include "common/Messages.h"
+#include "common/TFuncao.h"
 #include "common/core/Cp1252.h"
 #include "config/StationSettings.h"
 #include "platform/Platform.h"
@@ -615,6 +616,9 @@ bool TFrmPreviewDOS::teclaNaLista(QKeyEvent *key)
         return true;
     case Qt::Key_Backspace:
         m_loca->setText(m_loca->text().chopped(m_loca->text().isEmpty() ? 0 : 1));
+        return true;
+    case Qt::Key_F7:
+        TFuncao::Calculadora(this);
         return true;
     default:
         break;

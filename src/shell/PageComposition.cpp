@@ -3,6 +3,7 @@
 #include "shell/ServiceWiring.h"
 #include "shell/TFrmPrincipal.h"
 
+#include "common/TFuncao.h"
 #include "merchant/CardPage.h"
 #include "service/Twc.h"
 
@@ -15,6 +16,12 @@ void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
     new CardPage(frame, &frame);
+
+    // F7 in the main window: the calculator, for the field being edited.
+    frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {
+        TFuncao::Calculadora(&frame);
+        return true;
+    });
 }
 
 } // namespace zx

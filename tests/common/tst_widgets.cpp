@@ -1,6 +1,7 @@
 // The message window, the base dialog's keys and the two edit boxes.
 #include "TestSupport.h"
 #include "common/widgets/TEDTVLR.h"
+#include "common/widgets/TFrmCalculadora.h"
 #include "common/widgets/TFrmFormPadrao.h"
 #include "common/widgets/TFrmMensagem.h"
 #include "common/widgets/TTQBEdit.h"
@@ -180,13 +181,17 @@ private slots:
         p.form.show();
         QVERIFY(QTest::qWaitForWindowActive(&p.form));
         p.a->setFocus();
-        QTest::keyClick(p.a, Qt::Key_F7); // nothing installed: nothing happens
-        QVERIFY(p.form.isVisible());
         QList<QWidget *> opened;
         TFrmFormPadrao::setCalculatorOpener([&](QWidget *form) { opened << form; });
         QTest::keyClick(p.a, Qt::Key_F7);
         TFrmFormPadrao::setCalculatorOpener({});
         QCOMPARE(opened, QList<QWidget *> { &p.form });
+        QVERIFY(p.form.isVisible());
+        // Without an opener of its own the form opens the calculator.
+        QTest::keyClick(p.a, Qt::Key_F7);
+        QVERIFY(zx::TFrmCalculadora::instancia());
+        QCOMPARE(zx::TFrmCalculadora::instancia()->dono(), &p.form);
+        zx::TFrmCalculadora::instancia()->close();
     }
 
     void padraoLeavesOtherWindowsAlone()

@@ -1,6 +1,7 @@
 // The text preview and its print dialog: paging, search, frozen lines, keys, printing
 // a range to the station's port, the unseen mode.
 #include "TestSupport.h"
+#include "common/widgets/TFrmCalculadora.h"
 #include "helper_printing.h"
 #include "platform/fakes/FakePlatform.h"
 #include "printing/PrintOptionGroup.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -58,6 +60,7 @@ private slots:
     void freezing();
     void relatorioCsv();
     void printAndCloseKeys();
+    void f7OpensTheCalculator();
     void printRange_data();
     void printRange();
     void unseenPrintsAtOnce();
@@ -274,6 +277,28 @@ void TstPreview::printAndCloseKeys()
     QTest::keyClick(lista, Qt::Key_Escape);
     QVERIFY(!p.isVisible());
     QCOMPARE(p.result(), int(QDialog::Rejected));
+}
+
+void TstPreview::f7OpensTheCalculator()
+{
+    FakePlatform fp;
+    TFrmPreviewDOS p(1, false, true, 1000);
+    fill(p, 1);
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    QApplication::setActiveWindow(&p);
+    ZX_FIND(QTableWidget, lista, &p, "Lista");
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_F7);
+    QPointer<TFrmCalculadora> calc = TFrmCalculadora::instancia();
+    QVERIFY(calc);
+    QCOMPARE(calc->dono(), &p);
+    // F7 is no search text.
+    ZX_FIND(QLineEdit, loca, &p, "EdtLoca");
+    QCOMPARE(loca->text(), QString());
+    calc->close();
+    QTRY_VERIFY(!calc);
+    QVERIFY(p.isVisible());
 }
 
 void TstPreview::printRange_data()

@@ -1,6 +1,7 @@
 #include "common/widgets/TFrmFormPadrao.h"
 
 #include "common/widgets/FocusChain.h"
+#include "common/widgets/TFrmCalculadora.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -92,6 +93,8 @@ bool TFrmFormPadrao::handleKey(QKeyEvent *key)
     case Qt::Key_F7:
         if (calculator())
             calculator()(this);
+        else
+            TFrmCalculadora::abre(this);
         return true;
     default:
         return false;

@@ -12,8 +12,8 @@ class TFrmFormPadrao : public QDialog {
 public:
     explicit TFrmFormPadrao(QWidget *parent = nullptr);
 
-    // What F7 opens, given the form that asked; the calculator installs itself here.
-    // Until one is installed F7 does nothing.
+    // What F7 opens, given the form that asked: the calculator (TFrmCalculadora)
+    // unless another opener is installed; an empty opener restores the calculator.
     using CalculatorOpener = std::function<void(QWidget *form)>;
     static void setCalculatorOpener(CalculatorOpener opener);
 
