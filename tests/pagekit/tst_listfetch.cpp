@@ -5,7 +5,6 @@
 
 #include "pagekit/ListQuery.h"
 #include "service/SqlText.h"
-#include "service/kv2Soap.h"
 #include "service/protocol/RecordList.h"
 
 #include <QTest>
@@ -28,8 +27,7 @@ ListFetch relAut(Twc &wc)
                 { QStringLiteral("LOGIN_USER"), QStringLiteral("SENHA_USER"),
                     QStringLiteral("CNPJ_FORNE") },
                 { u.login, u.senha, QStringLiteral("12345678000195") });
-            kv2Soap kv2;
-            return Twc::unzip(kv2.getRelAut(Twc::zip(wc.getIDWebMD5()), Twc::zip(request)));
+            return wc.chama(QStringLiteral("kv2"), QStringLiteral("getRelAut"), { request }).toString();
         });
 }
 
