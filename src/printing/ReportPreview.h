@@ -17,6 +17,9 @@ public:
     // Asks for a file name and writes the report there as PDF.
     void salvaPdf();
 
+    // The resolution the pages are painted at for the printer.
+    static constexpr int kPrintDpi = 1200;
+
     // Shows the preview modally through the platform's dialogs.
     static int run(const ReportDocument &doc);
 

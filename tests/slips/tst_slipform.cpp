@@ -5,6 +5,7 @@
 #include "helper_slips.h"
 #include "platform/fakes/FakePlatform.h"
 #include "printing/ReportDataFile.h"
+#include "printing/ReportPreview.h"
 #include "slips/CodigoBarras.h"
 #include "slips/LinhaBoleto.h"
 #include "slips/PreenchimentoBoleto.h"
@@ -12,6 +13,7 @@
 #include "slips/TFrmVisuBoleto.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,6 +299,42 @@ private slots:
         QCOMPARE(doc.textOf("Valor"), QStringLiteral("R$: 999.999.999,99"));
         QCOMPARE(doc.textOf("Favorecido"), "FAVORECIDO: " + favorecido);
         QCOMPARE(doc.textOf("CPFCNPJ"), QStringLiteral("CPF/CNPJ: 52.461.893/0001-04"));
+    }
+
+    // On paper the page is painted at the printer's resolution: the bars keep whole
+    // device pixels per element and decode at common printer resolutions.
+    void papel_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("96 dpi (screen)") << 96;
+        QTest::newRow("203 dpi (thermal)") << 203;
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("preview printer") << int(ReportPreview::kPrintDpi);
+    }
+    void papel()
+    {
+        QFETCH(int, dpi);
+        if (!sliptest::hasProgram("zbarimg", "zbar-tools"))
+            return;
+        TBoleto b;
+        const ReportDocument doc = formDe(sliptest::record(), b).documento();
+        // The foot of the page, where the bars are: the upper part is painted outside.
+        const qreal dpmm = dpi / 25.4;
+        QImage img(qRound(210 * dpmm), qRound(70 * dpmm), QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(dpmm * 1000));
+        img.setDotsPerMeterY(qRound(dpmm * 1000));
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            p.translate(0, -qRound(227 * dpmm));
+            doc.paintPage(p, 0);
+        }
+        QTemporaryDir dir;
+        const QString png = dir.filePath("papel.png");
+        QVERIFY(img.save(png));
+        const sliptest::Run zbar
+            = sliptest::run("zbarimg", { "--quiet", "--raw", "-Si25.enable", png });
+        QCOMPARE(zbar.out.trimmed(), b.DadosGerados().CodigoBarras);
     }
 
     void recibo()

@@ -10,7 +10,7 @@
 #include "service/Twc.h"
 #include "slips/ImpressaoBoleto.h"
 
-#include <QRegularExpression>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +98,18 @@ private slots:
         QCOMPARE(doc.textOf("NOSSO_NUMER").left(17), convenio + nosso);
     }
 
+    // A failed read is a slip not found, after the connection message.
+    void semConexao()
+    {
+        FakePlatform fp;
+        ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:1/"));
+        Twc wc;
+        QVERIFY(!imprimeBoleto(wc, server::demoFacts().slipFoodOpen));
+        QCOMPARE(fp.dialogs->texts(),
+            QStringList({ kMsgConexaoInternet, QStringLiteral("Não existe boleto pendente!!!") }));
+        QVERIFY(fp.dialogs->modalForms.isEmpty());
+    }
+
     // The user's road: the preview opens; what it prints decodes to the line it shows.
     void previewImpresso()
     {
@@ -109,10 +121,12 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("boleto.pdf");
         QString linha;
+        int dpi = 0;
         fp.dialogs->formHandlers.push_back([&](QDialog &d) {
             auto *preview = qobject_cast<ReportPreview *>(&d);
             if (preview) {
                 linha = preview->document().textOf("LINHA_DIGIT");
+                dpi = preview->printer()->resolution();
                 preview->document().savePdf(pdf);
             }
             return 0;
@@ -121,6 +135,7 @@ private slots:
         QVERIFY(imprimeBoleto(wc, server::demoFacts().slipFoodOpen));
         QCOMPARE(fp.dialogs->modalForms, QStringList { "ReportPreview" });
         QVERIFY(fp.dialogs->messages.isEmpty());
+        QCOMPARE(dpi, ReportPreview::kPrintDpi); // painted for paper, not for the screen
 
         const QString codigo = sliptest::codeOfLine(linha);
         QCOMPARE(codigo.size(), 44);
