@@ -1,8 +1,9 @@
 #pragma once
 // The demo network: one merchant station company, a payroll institution with a dozen
-// employees and cards in every status, a food-card institution with invoices and slips,
-// a loyalty merchant with its customers, municipalities, web users, card passwords and
-// a few past sales. Every CPF and CNPJ carries valid check digits.
+// employees and cards in every status, a food-card institution with invoices, bank slips
+// of several institutions in every state, a loyalty merchant with its customers,
+// municipalities, web users, card passwords and a few past sales. Every CPF and CNPJ
+// carries valid check digits.
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
