@@ -92,6 +92,14 @@ const DemoFacts &demoFacts()
         d.institutionUserPassword = QStringLiteral("1357");
         d.staffUser = QStringLiteral("SUPORTE");
         d.staffUserPassword = QStringLiteral("4826");
+        d.slipAgreement = QStringLiteral("2871465");
+        d.slipFoodPaid = QStringLiteral("0000001001");
+        d.slipFoodOpen = QStringLiteral("0000001002");
+        d.slipPayrollOverdue = QStringLiteral("0000002001");
+        d.slipPayrollOpen = QStringLiteral("0000002002");
+        d.slipBlockedDefaults = QStringLiteral("0000003001");
+        d.slipLoyaltyNotSent = QStringLiteral("0000004001");
+        d.slipOtherBank = QStringLiteral("0000005001");
         return d;
     }();
     return f;
@@ -350,9 +358,27 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         ok = q.exec();
     }
 
-    // Food-card invoices with their slips (bank 001, 7-digit agreement), and one for the
-    // loyalty institution (type 4 releases credits itself, without a slip).
-    const QString agreement = QStringLiteral("2871465");
+    // Slips: bank 001, agency 3064-3, account 45871-6, 7-digit agreement.
+    auto addSlip = [&](const QString &nosso, const QString &cnpj, const QDate &issued,
+                       const QDate &due, const QString &amount, bool paid,
+                       const QList<QPair<QString, QString>> &other = {}) {
+        QList<QPair<QString, QString>> v = { { "BANCO_BOLET", "001" }, { "NOSNR_BOLET", nosso },
+            { "AGENC_BOLET", "30643" }, { "CONTA_BOLET", "458716" },
+            { "CONVE_BOLET", f.slipAgreement }, { "CNPJ_BOLET", cnpj }, { "CNPJE_BOLET", cnpj },
+            { "SEUNR_BOLET", nosso.right(6) }, { "VENCI_BOLET", dmy(due) },
+            { "DTEMI_BOLET", dmy(issued) }, { "VALOR_BOLET", amount },
+            { "DTPGT_BOLET", paid ? dmy(due.addDays(-2)) : none },
+            { "VLRPG_BOLET", paid ? amount : "0,00" }, { "OBSBX_BOLET", "" },
+            { "GRUPO_BOLET", "1" }, { "REMES_ENVIA", "1" } };
+        for (const auto &[col, value] : other)
+            for (auto &[c, val] : v)
+                if (c == col)
+                    val = value;
+        ins("boleto", v);
+    };
+
+    // Food-card invoices with their slips, and one for the loyalty institution (type 4
+    // releases credits itself, without a slip).
     const QDate prevMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     const QDate thisMonth = QDate(today.year(), today.month(), 1);
     struct Invoice {
@@ -364,7 +390,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
     const QList<Invoice> invoices
         = { { 1, prevMonth.addDays(2), "B", true }, { 2, thisMonth.addDays(1), "A", false } };
     for (const auto &inv : invoices) {
-        const QString nosso = agreement + QString::number(inv.key).rightJustified(10, u'0');
+        const QString nosso = inv.key == 1 ? f.slipFoodPaid : f.slipFoodOpen;
         const QString total = QString::number(150 * foodEmployees.size() + 25 * inv.key) + ",00";
         ins("KV_FOOD",
             { { "CHAVE_FOOD", QString::number(inv.key) }, { "CNPJ_FOOD", f.foodCnpj },
@@ -377,17 +403,24 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
                     { "CPF_ITFOOD", cpfWithDigits(e.cpfBase) },
                     { "VALOR_ITFOO",
                         QString::number(150 + (i++ == 0 ? 25 * inv.key : 0)) + ",00" } });
-        ins("boleto",
-            { { "BANCO_BOLET", "001" }, { "NOSNR_BOLET", nosso }, { "AGENC_BOLET", "3064" },
-                { "CONTA_BOLET", "45871" }, { "CONVE_BOLET", agreement },
-                { "CNPJ_BOLET", f.foodCnpj }, { "CNPJE_BOLET", f.foodCnpj },
-                { "SEUNR_BOLET", QString::number(inv.key).rightJustified(6, u'0') },
-                { "VENCI_BOLET", dmy(inv.issued.addDays(10)) }, { "DTEMI_BOLET", dmy(inv.issued) },
-                { "VALOR_BOLET", total },
-                { "DTPGT_BOLET", inv.paid ? dmy(inv.issued.addDays(8)) : none },
-                { "VLRPG_BOLET", inv.paid ? total : "0,00" }, { "OBSBX_BOLET", "" },
-                { "GRUPO_BOLET", "1" }, { "REMES_ENVIA", "1" } });
+        addSlip(nosso, f.foodCnpj, inv.issued, inv.issued.addDays(10), total, inv.paid,
+            { { "SEUNR_BOLET", QString::number(inv.key).rightJustified(6, u'0') } });
     }
+    // The network's fees: overdue and open slips of the payroll institution, one of the
+    // blocked institution without bank data, one not yet sent, one of another bank.
+    addSlip(f.slipPayrollOverdue, f.payrollCnpj, today.addDays(-50), today.addDays(-40),
+        "1.289,37", false, { { "OBSBX_BOLET", "TAXA DE ADMINISTRACAO DO CONVENIO" } });
+    addSlip(f.slipPayrollOpen, f.payrollCnpj, today.addDays(-5), today.addDays(25), "489,90",
+        false,
+        { { "OBSBX_BOLET", "MENSALIDADE ZENTRIX - CONTRATO CT-2021-0042" },
+            { "GRUPO_BOLET", "4" } });
+    addSlip(f.slipBlockedDefaults, f.blockedInstCnpj, today.addDays(-70), today.addDays(-60),
+        "2.350,00", false,
+        { { "AGENC_BOLET", "" }, { "CONTA_BOLET", "" }, { "CONVE_BOLET", "" } });
+    addSlip(f.slipLoyaltyNotSent, f.loyaltyCnpj, today.addDays(-1), today.addDays(29), "150,00",
+        false, { { "REMES_ENVIA", "2" } });
+    addSlip(f.slipOtherBank, f.merchantCnpj, today.addDays(-3), today.addDays(27), "75,50", false,
+        { { "BANCO_BOLET", "237" } });
     ins("KV_FOOD",
         { { "CHAVE_FOOD", "3" }, { "CNPJ_FOOD", f.loyaltyCnpj },
             { "DTHOR_FOOD", dmy(thisMonth) + " 10:00:00" }, { "SITUA_FOOD", "A" },

@@ -1,8 +1,9 @@
 #pragma once
 // The demo network: one merchant station company, a payroll institution with a dozen
-// employees and cards in every status, a food-card institution with invoices and slips,
-// a loyalty merchant with its customers, municipalities, web users, card passwords and
-// a few past sales. Every CPF and CNPJ carries valid check digits.
+// employees and cards in every status, a food-card institution with invoices, bank slips
+// of several institutions in every state, a loyalty merchant with its customers,
+// municipalities, web users, card passwords and a few past sales. Every CPF and CNPJ
+// carries valid check digits.
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -40,6 +41,18 @@ struct DemoFacts {
     QString institutionUser, institutionUserPassword; // web user of the payroll institution
     QString staffUser, staffUserPassword; // the network's support staff
     int merchantMaxInstallments = 3;
+
+    // Slips of bank 001 (agreement of 7 digits, so the slip numbers are the 10-digit
+    // sequence the bank's free field takes) and their states.
+    QString slipAgreement; // 7 digits
+    QString slipFoodPaid; // food invoice 1, paid
+    QString slipFoodOpen; // food invoice 2, open, due in ten days
+    QString slipPayrollOverdue; // payroll institution, due 40 days ago, unpaid
+    QString slipPayrollOpen; // payroll institution, group 4 (observation only), open
+    QString slipBlockedDefaults; // blocked institution: no street number, agency,
+                                 // account nor agreement (the station's defaults apply)
+    QString slipLoyaltyNotSent; // loyalty institution, not yet sent to the bank
+    QString slipOtherBank; // the merchant's slip at bank 237
 };
 
 const DemoFacts &demoFacts();

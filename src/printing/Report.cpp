@@ -139,6 +139,7 @@ private:
         case ReportElement::Text:
             return e.text;
         case ReportElement::Label:
+        case ReportElement::Bars:
             return labelOf(e.name).isNull() ? e.text : labelOf(e.name);
         case ReportElement::Field:
             if (!r || f < 0 || f >= r->size())
@@ -216,6 +217,9 @@ private:
                 item.kind = PlacedItem::Line;
             } else if (e.kind == ReportElement::Box) {
                 item.kind = PlacedItem::Box;
+            } else if (e.kind == ReportElement::Bars) {
+                item.kind = PlacedItem::Bars;
+                item.text = valueOf(e, r, s);
             } else {
                 item.text = valueOf(e, r, s);
                 if (e.stretch && e.wordWrap)

@@ -1,5 +1,7 @@
 #include "printing/ReportDocument.h"
 
+#include "printing/BarPattern.h"
+
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -37,6 +39,16 @@ QString ReportDocument::textOf(const QString &source, int page) const
     return {};
 }
 
+QString ReportDocument::barsOf(const QString &source, int page) const
+{
+    if (page < 0 || page >= pages.size())
+        return {};
+    for (const PlacedItem &i : pages.at(page).items)
+        if (i.kind == PlacedItem::Bars && i.source == source)
+            return i.text;
+    return {};
+}
+
 void ReportDocument::paintPage(QPainter &painter, int page) const
 {
     if (page < 0 || page >= pages.size())
@@ -58,6 +70,9 @@ void ReportDocument::paintPage(QPainter &painter, int page) const
             painter.setPen(QPen(Qt::black, std::max(1.0, 0.2 * dpmmY)));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
+            break;
+        case PlacedItem::Bars:
+            paintBarPattern(painter, r, i.text);
             break;
         case PlacedItem::Text: {
             QFont f(i.font.family);

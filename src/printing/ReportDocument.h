@@ -13,10 +13,10 @@ class QPrinter;
 namespace zx {
 
 struct PlacedItem {
-    enum Kind { Text, Line, Box };
+    enum Kind { Text, Line, Box, Bars };
     Kind kind = Text;
     QRectF rect; // millimetres from the paper's top-left corner
-    QString text;
+    QString text; // the text, or the pattern of Bars
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
@@ -39,6 +39,8 @@ public:
     QStringList allTexts() const;
     // The text placed for a named element on a page (first occurrence), null when none.
     QString textOf(const QString &source, int page = 0) const;
+    // The pattern placed for a named bar element on a page, null when none.
+    QString barsOf(const QString &source, int page = 0) const;
 
     // Paints one page; the painter's device gives the resolution.
     void paintPage(QPainter &painter, int page) const;

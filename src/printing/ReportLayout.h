@@ -29,7 +29,8 @@ struct ReportElement {
         PageOfPages, // text with %1 = page, %2 = pages ("Página %1 de %2")
         PrintDate, // print date/time from the clock; text holds the format
         Line, // a line across the rectangle's top edge
-        Box // a frame around the rectangle
+        Box, // a frame around the rectangle
+        Bars // a bar pattern ("0" narrow, "1" wide), from a run-time label like Label
     };
     Kind kind = Text;
     QString name; // field or label name; a named element can be hidden at run time

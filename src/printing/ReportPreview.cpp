@@ -26,6 +26,9 @@ ReportPreview::ReportPreview(ReportDocument doc, QWidget *parent)
             ? QPageLayout::Landscape
             : QPageLayout::Portrait);
     target->setDocName(m_doc.name);
+    // The dialog's printer starts at the screen's 96 dpi; pages are painted at a printer's
+    // resolution instead, so that fine elements (a slip's bar code) keep exact widths.
+    target->setResolution(kPrintDpi);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
         QPainter painter(p);
         for (int i = 0; i < m_doc.pageCount(); ++i) {

@@ -22,6 +22,9 @@ public:
     // One more action on the tool bar (an export of the report's data, ...).
     QAction *addExport(const QString &text, const QString &objectName, std::function<void()> run);
 
+    // The resolution the pages are painted at for the printer.
+    static constexpr int kPrintDpi = 1200;
+
     // Shows the preview modally through the platform's dialogs.
     static int run(const ReportDocument &doc);
 

@@ -68,7 +68,7 @@ QString substitute(QString sql, const QDate &today)
         { "IN30_ISO", today.addDays(30).toString("yyyy-MM-dd") },
         { "PERIOD_FROM_ISO", prev.addDays(-40).toString("yyyy-MM-dd") },
         { "PERIOD_TO_ISO", prev.addDays(-20).toString("yyyy-MM-dd") },
-        { "SLIP2", "28714650000000002" },
+        { "SLIP2", f.slipFoodOpen },
     };
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         sql.replace("${" + it.key() + "}", it.value());

@@ -1,0 +1,92 @@
+// zxtool boleto: the same bar code and digitable line as the station's slip form, and
+// the engine's refusal on stderr with exit status 1.
+#include "helper_slips.h"
+#include "slips/LinhaBoleto.h"
+#include "slips/PreenchimentoBoleto.h"
+#include "slips/TFrmVisuBoleto.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zx;
+
+namespace {
+
+sliptest::Run zxtool(const QStringList &args)
+{
+    return sliptest::run(QStringLiteral(ZX_ZXTOOL_BIN), args);
+}
+
+} // namespace
+
+class TstZxtool : public QObject {
+    Q_OBJECT
+private slots:
+    void igualAoFormulario()
+    {
+        if (!sliptest::hasProgram("pdftotext", "poppler-utils")
+            || !sliptest::hasProgram("zbarimg", "zbar-tools"))
+            return;
+        const RegistroBoleto r = sliptest::record();
+        TBoleto b;
+        preencheBoleto(b, r, r.NOSNR_BOLET);
+        b.Preparar();
+        const TDadosGerados &d = b.DadosGerados();
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("zxtool.pdf");
+        const sliptest::Run run = zxtool({ "boleto", "--convenio", r.CONVE_BOLET, "--nosso",
+            r.NOSNR_BOLET, "--vencimento", "15/06/2026", "--valor", r.VALOR_BOLET, "--agencia",
+            r.AGENC_BOLET, "--conta", r.CONTA_BOLET, "--pdf", pdf });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out,
+            QStringLiteral("barcode\t%1\nlinha\t%2\nfator\t1478\ncampo_livre\t%3\n")
+                .arg(d.CodigoBarras, d.LinhaDigitavel, b.CampoLivre()));
+        // The tool's slip prints that line and those bars, as the form does.
+        QVERIFY(sliptest::pdfText(pdf).contains(d.LinhaDigitavel));
+        QCOMPARE(sliptest::decodeBarcodes(pdf), QStringList { "I2/5:" + d.CodigoBarras });
+    }
+
+    void recusas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+        const QStringList base
+            = { "boleto", "--nosso", "1002", "--vencimento", "15/06/2026", "--valor", "10,00" };
+        QTest::newRow("8-digit agreement")
+            << base + QStringList { "--convenio", "28714651" } << 1
+            << "UNIT preparada apenas para convenios de até 7 dígitos!\n";
+        QTest::newRow("before factor 0000") << QStringList { "boleto", "--convenio", "2871465",
+            "--nosso", "1002", "--vencimento", "01/01/1997", "--valor",
+            "10,00" } << 1 << "O vencimento do boleto deve ser superior à 7-Outubro-1997\n";
+        QTest::newRow("slip number too long") << QStringList { "boleto", "--convenio", "2871465",
+            "--nosso", "12345678901", "--vencimento", "15/06/2026", "--valor",
+            "10,00" } << 1 << "O tamanho do NossoNúmero não pode ser maior que 10 caracteres!\n";
+        QTest::newRow("not a date") << QStringList { "boleto", "--convenio", "2871465", "--nosso",
+            "1", "--vencimento", "31/02/2026", "--valor", "1" }
+                                    << 2 << "";
+        QTest::newRow("amount missing") << QStringList { "boleto", "--convenio", "2871465",
+            "--nosso", "1", "--vencimento", "15/06/2026" }
+                                        << 2 << "";
+    }
+    void recusas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+        const sliptest::Run run = zxtool(args);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QString());
+        if (!err.isEmpty())
+            QCOMPARE(run.err, err);
+        else
+            QVERIFY(run.err.contains("usage: zxtool boleto"));
+    }
+
+    void ajuda() { QVERIFY(zxtool({ "--help" }).out.contains("boleto --convenio N --nosso N")); }
+};
+
+QTEST_MAIN(TstZxtool)
+#include "tst_zxtool.moc"
