@@ -168,7 +168,7 @@ bool ZentrixServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             = spec->name + QStringLiteral(" (") + spec->interfaceName + QStringLiteral(")\n\n");
         for (const auto &op : spec->operations)
             page += op.name
-                + (ServiceDispatcher::served(spec->name, op.name)
+                + (m_dispatcher->registry().serves(spec->name, op.name)
                         ? QString()
                         : QStringLiteral("  (não atendida)"))
                 + u'\n';
