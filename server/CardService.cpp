@@ -3,9 +3,11 @@
 #include "DocDigits.h"
 #include "ReplyText.h"
 #include "SqlTranslator.h"
+#include "WriterLock.h"
 #include "common/core/Money.h"
 #include "service/protocol/Packing.h"
 
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -125,6 +127,7 @@ class WriteTransaction {
 public:
     explicit WriteTransaction(QSqlDatabase &db)
         : m_db(db)
+        , m_turn(&writerLock())
     {
         QSqlQuery q(m_db);
         m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -145,6 +148,7 @@ public:
 
 private:
     QSqlDatabase &m_db;
+    QMutexLocker<QRecursiveMutex> m_turn;
     bool m_open = false;
 };
 

@@ -2,11 +2,17 @@
 
 #include "ReplyText.h"
 #include "SqlTranslator.h"
+#include "StatementLimit.h"
+#include "WriterLock.h"
 #include "service/protocol/RecordList.h"
 
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace zx::server {
 
@@ -23,6 +29,50 @@ bool prepare(QSqlQuery &q, const SqlStatement &st, QString *error)
     return true;
 }
 
+// A name an element of the record list can carry.
+bool isElementName(const QString &name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
+    });
+}
+
+// The reply's column names: an expression the caller did not name gets the next free
+// "Column<n>" (the names the network's own server gives them); a name the caller chose
+// that an element cannot carry refuses the statement (empty list, `bad` set).
+QStringList columnNames(const QSqlRecord &rec, const SqlStatement &st, QString *bad)
+{
+    const bool followed = st.outputAliased.size() == rec.count();
+    QStringList names;
+    QSet<QString> taken;
+    QList<int> unnamed;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        names << name;
+        if (isElementName(name))
+            taken.insert(name.toLower());
+        else if (followed && st.outputAliased[i]) {
+            *bad = name;
+            return {};
+        } else
+            unnamed << i;
+    }
+    int n = 1;
+    for (int i : unnamed) {
+        while (taken.contains(QStringLiteral("column%1").arg(n)))
+            ++n;
+        names[i] = QStringLiteral("Column%1").arg(n++);
+    }
+    return names;
+}
+
+QString failure(const QSqlError &e)
+{
+    return StatementLimit::isInterruption(e) ? StatementLimit::message() : e.text();
+}
+
 } // namespace
 
 QString SqlService::query(const QString &sql)
@@ -37,15 +87,18 @@ QString SqlService::query(const QString &sql)
     q.setForwardOnly(true);
     QString err;
     if (!prepare(q, st, &err) || !q.exec())
-        return errorReply(err.isEmpty() ? q.lastError().text() : err);
+        return errorReply(err.isEmpty() ? failure(q.lastError()) : err);
     const QSqlRecord rec = q.record();
-    QStringList names;
+    QString bad;
+    const QStringList names = columnNames(rec, st, &bad);
+    if (!bad.isEmpty())
+        return errorReply(QStringLiteral("Nome de coluna inválido no retorno: \"%1\". Use um "
+                                         "apelido só com letras, números e _")
+                              .arg(bad));
     QList<std::optional<ColKind>> kinds;
     const bool followed = st.outputKinds.size() == rec.count();
-    for (int i = 0; i < rec.count(); ++i) {
-        names << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i)
         kinds << (followed ? st.outputKinds[i] : ServerSchema::kindOf(rec.fieldName(i)));
-    }
     QList<QStringList> rows;
     qsizetype chars = 0;
     while (q.next()) {
@@ -59,7 +112,7 @@ QString SqlService::query(const QString &sql)
         rows.append(row);
     }
     if (q.lastError().isValid())
-        return errorReply(q.lastError().text());
+        return errorReply(failure(q.lastError()));
     return protocol::joinLines(protocol::getXMLListV(names, rows));
 }
 
@@ -77,11 +130,12 @@ bool SqlService::exec(const QString &sql, QString *error)
         err = QStringLiteral("Uma consulta não altera dados");
         return false;
     }
+    QMutexLocker turn(&writerLock());
     QSqlQuery q(m_db);
     if (!prepare(q, st, &err))
         return false;
     if (!q.exec()) {
-        err = q.lastError().text();
+        err = failure(q.lastError());
         return false;
     }
     if (q.numRowsAffected() <= 0) {
@@ -99,20 +153,25 @@ QString SqlService::execTrans(const QString &recordList)
         return errorReply(QStringLiteral("Lista de comandos inválida: ") + err);
     if (rows.isEmpty())
         return errorReply(QStringLiteral("Nenhum comando foi enviado"));
-    if (!m_db.transaction())
-        return errorReply(m_db.lastError().text());
+    // Takes the write lock at once: a transaction that first reads and later
+    // writes could otherwise fail when another connection writes in between.
+    QMutexLocker turn(&writerLock());
+    QSqlQuery tx(m_db);
+    if (!tx.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return errorReply(failure(tx.lastError()));
     int n = 0;
     for (const auto &row : rows) {
         ++n;
         const QString sql = row.valores.value(0);
         if (!exec(sql, &err)) {
-            m_db.rollback();
+            tx.exec(QStringLiteral("ROLLBACK"));
             return errorReply(QStringLiteral("Comando %1: %2").arg(n).arg(err));
         }
     }
-    if (!m_db.commit()) {
-        m_db.rollback();
-        return errorReply(m_db.lastError().text());
+    if (!tx.exec(QStringLiteral("COMMIT"))) {
+        const QString why = failure(tx.lastError());
+        tx.exec(QStringLiteral("ROLLBACK"));
+        return errorReply(why);
     }
     return QStringLiteral("SUCESSO");
 }

@@ -554,9 +554,12 @@ void Translator::readOutputKinds()
     }
     items.append(cur);
     QList<std::optional<ColKind>> kinds;
+    QList<bool> aliased;
     auto tableKinds = [&](const TableDef *def) {
-        for (const auto &c : def->columns)
+        for (const auto &c : def->columns) {
             kinds.append(c.kind);
+            aliased.append(false);
+        }
     };
     for (auto item : items) {
         if (item.size() == 1 && item[0].isPunct("*")) {
@@ -575,11 +578,13 @@ void Translator::readOutputKinds()
             continue;
         }
         // drop "as alias" or an implicit alias
+        const qsizetype before = item.size();
         if (item.size() >= 3 && item[item.size() - 2].is("as"))
             item.resize(item.size() - 2);
         else if (item.size() >= 2 && item.last().type == Tok::Ident && !isKeyword(item.last())
             && !item[item.size() - 2].isPunct("."))
             item.removeLast();
+        aliased.append(item.size() != before);
         std::optional<ColKind> k;
         if (item.size() == 1 && item[0].type == Tok::Ident)
             k = ServerSchema::kindOf(item[0].text);
@@ -600,6 +605,7 @@ void Translator::readOutputKinds()
         kinds.append(k);
     }
     st.outputKinds = kinds;
+    st.outputAliased = aliased;
 }
 
 QString Translator::render()

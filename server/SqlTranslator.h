@@ -30,6 +30,9 @@ struct SqlStatement {
     // expression of no known kind. Empty when the select list could not be followed
     // (then the result names decide).
     QList<std::optional<ColKind>> outputKinds;
+    // Beside outputKinds: whether the column was named by the caller ("as X", or an
+    // alias without "as"). Table columns and expressions without one are not.
+    QList<bool> outputAliased;
 };
 
 struct SqlTranslation {

@@ -91,15 +91,16 @@ QHash<QString, QString> firstRow(const QString &reply)
     return h;
 }
 
-ServerProcess::ServerProcess()
+ServerProcess::ServerProcess(const QStringList &options)
 {
     const QString bin = qEnvironmentVariable("ZX_SERVER_BIN");
     if (bin.isEmpty())
         return;
     m_proc.start(bin,
-        { QStringLiteral("--db"), m_dir.filePath(QStringLiteral("s.db")),
+        QStringList { QStringLiteral("--db"), m_dir.filePath(QStringLiteral("s.db")),
             QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed"),
-            QStringLiteral("demo"), QStringLiteral("--version"), QStringLiteral("3.0.1.7") });
+            QStringLiteral("demo"), QStringLiteral("--version"), QStringLiteral("3.0.1.7") }
+            + options);
     if (!m_proc.waitForStarted(10000))
         return;
     QByteArray line;
