@@ -7,8 +7,8 @@ namespace zx::server {
 
 class AccountOperations : public ServiceHandler {
 public:
-    AccountOperations(QSqlDatabase db, QString operatorCnpj)
-        : m_accounts(std::move(db), std::move(operatorCnpj))
+    AccountOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
+        : m_accounts(std::move(db), std::move(operatorCnpj), std::move(clock))
     {
     }
     QList<OperationKey> operations() const override;

@@ -23,8 +23,8 @@ void registerServedOperations(
 {
     add(registry, std::make_unique<ClockOperations>(clock, options.version));
     add(registry, std::make_unique<CardOperations>(db, clock));
-    add(registry, std::make_unique<SqlOperations>(db));
-    add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj));
+    add(registry, std::make_unique<SqlOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

@@ -1,15 +1,17 @@
 #include "SqlService.h"
 
 #include "ReplyText.h"
+#include "SqlAuthorizer.h"
+#include "SqlRights.h"
 #include "SqlTranslator.h"
 #include "StatementLimit.h"
 #include "WriterLock.h"
 #include "service/protocol/RecordList.h"
 
 #include <QMutexLocker>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 #include <QSqlRecord>
 
 #include <algorithm>
@@ -18,10 +20,13 @@ namespace zx::server {
 
 namespace {
 
-bool prepare(QSqlQuery &q, const SqlStatement &st, QString *error)
+// Prepares under the column rights: SQLite names every column the statement touches.
+bool prepare(const QSqlDatabase &db, QSqlQuery &q, const SqlStatement &st,
+    SqlService::Caller caller, QString *error)
 {
+    SqlAuthorizer rights(db, caller == SqlService::Caller::Staff);
     if (!q.prepare(st.sql)) {
-        *error = q.lastError().text();
+        *error = rights.refusal().isEmpty() ? q.lastError().text() : rights.refusal();
         return false;
     }
     for (qsizetype i = 0; i < st.binds.size(); ++i)
@@ -34,9 +39,8 @@ bool isElementName(const QString &name)
 {
     if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
         return false;
-    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
-    });
+    return std::all_of(name.cbegin(), name.cend(),
+        [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'; });
 }
 
 // The reply's column names: an expression the caller did not name gets the next free
@@ -75,7 +79,7 @@ QString failure(const QSqlError &e)
 
 } // namespace
 
-QString SqlService::query(const QString &sql)
+QString SqlService::query(const QString &sql, Caller caller)
 {
     const SqlTranslation tr = translateSql(sql);
     if (!tr.ok())
@@ -86,7 +90,7 @@ QString SqlService::query(const QString &sql)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     QString err;
-    if (!prepare(q, st, &err) || !q.exec())
+    if (!prepare(m_db, q, st, caller, &err) || !q.exec())
         return errorReply(err.isEmpty() ? failure(q.lastError()) : err);
     const QSqlRecord rec = q.record();
     QString bad;
@@ -116,7 +120,7 @@ QString SqlService::query(const QString &sql)
     return protocol::joinLines(protocol::getXMLListV(names, rows));
 }
 
-bool SqlService::exec(const QString &sql, QString *error)
+bool SqlService::exec(const QString &sql, QString *error, Caller caller)
 {
     QString dummy;
     QString &err = error ? *error : dummy;
@@ -130,9 +134,20 @@ bool SqlService::exec(const QString &sql, QString *error)
         err = QStringLiteral("Uma consulta não altera dados");
         return false;
     }
+    for (const QString &c : st.insertColumns) {
+        if (!SqlRights::mayWrite(st.insertTable, c)) {
+            err = QStringLiteral("Inclusão não permitida em %1.%2").arg(st.insertTable, c);
+            return false;
+        }
+        if (SqlRights::staffOnly(st.insertTable, c) && caller != Caller::Staff) {
+            err = QStringLiteral("Inclusão em %1.%2 somente com credenciais da equipe da rede")
+                      .arg(st.insertTable, c);
+            return false;
+        }
+    }
     QMutexLocker turn(&writerLock());
     QSqlQuery q(m_db);
-    if (!prepare(q, st, &err))
+    if (!prepare(m_db, q, st, caller, &err))
         return false;
     if (!q.exec()) {
         err = failure(q.lastError());
@@ -145,7 +160,7 @@ bool SqlService::exec(const QString &sql, QString *error)
     return true;
 }
 
-QString SqlService::execTrans(const QString &recordList)
+QString SqlService::execTrans(const QString &recordList, Caller caller)
 {
     protocol::TblTemp rows;
     QString err;
@@ -163,7 +178,7 @@ QString SqlService::execTrans(const QString &recordList)
     for (const auto &row : rows) {
         ++n;
         const QString sql = row.valores.value(0);
-        if (!exec(sql, &err)) {
+        if (!exec(sql, &err, caller)) {
             tx.exec(QStringLiteral("ROLLBACK"));
             return errorReply(QStringLiteral("Comando %1: %2").arg(n).arg(err));
         }

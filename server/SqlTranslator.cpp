@@ -1,5 +1,6 @@
 #include "SqlTranslator.h"
 
+#include "SqlRights.h"
 #include "common/core/Money.h"
 
 #include <QDate>
@@ -20,6 +21,8 @@ struct Tok {
     QVariant bind;
     bool castStart = false; // colref compared numerically: "CAST(" before this token
     bool castEnd = false; // ... " AS INTEGER)" after this one
+    QString replacement; // rendered instead of the text (an expanded "*")
+    bool dropped = false; // not rendered (the rest of an expanded "X.*")
     int depth = 0; // parenthesis depth
 
     QString lower() const { return text.toLower(); }
@@ -224,6 +227,7 @@ private:
     SqlStatement st;
     QHash<QString, const TableDef *> aliases; // alias or table name (lower) -> table
     QList<const TableDef *> topTables; // tables of the outer FROM, in order
+    QStringList topNames; // beside topTables: the alias (or the name) each is known by
     QString error;
 
     bool fail(const QString &e)
@@ -292,13 +296,18 @@ bool Translator::readTableRef(qsizetype &j, bool allowList)
             if (!def)
                 return fail(QStringLiteral("Tabela não permitida: %1").arg(t[j].text));
             aliases.insert(t[j].lower(), def);
-            if (t[j].depth == 0)
+            const bool top = t[j].depth == 0;
+            if (top) {
                 topTables.append(def);
+                topNames.append(t[j].text);
+            }
             ++j;
             if (at(j) && t[j].is("as"))
                 ++j;
             if (at(j) && t[j].type == Tok::Ident && !isKeyword(t[j])) {
                 aliases.insert(t[j].lower(), def);
+                if (top)
+                    topNames.last() = t[j].text;
                 ++j;
             }
             // the insert's column list belongs to the statement, not to the reference
@@ -506,6 +515,8 @@ void Translator::attributeInsert()
         for (const auto &c : def->columns)
             cols << c.name;
     }
+    st.insertTable = def ? def->name : t[j - 1].text;
+    st.insertColumns = cols;
     if (!at(j) || !t[j].is("values"))
         return;
     ++j;
@@ -555,18 +566,29 @@ void Translator::readOutputKinds()
     items.append(cur);
     QList<std::optional<ColKind>> kinds;
     QList<bool> aliased;
-    auto tableKinds = [&](const TableDef *def) {
-        for (const auto &c : def->columns) {
-            kinds.append(c.kind);
+    // The readable columns of a table, qualified; their kinds follow.
+    auto expand = [&](const TableDef *def, const QString &qualifier) {
+        QStringList cols;
+        for (const QString &c : SqlRights::readableColumns(def->name)) {
+            cols << qualifier + u'.' + c;
+            kinds.append(def->column(c)->kind);
             aliased.append(false);
         }
+        return cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QStringLiteral(", "));
     };
+    qsizetype itemStart = 1;
+    if (at(1) && (t[1].is("distinct") || t[1].is("all")))
+        itemStart = 2;
     for (auto item : items) {
+        const qsizetype first = itemStart; // index in t of the item's first token
+        itemStart += item.size() + 1; // and its comma
         if (item.size() == 1 && item[0].isPunct("*")) {
             if (topTables.isEmpty())
                 return;
-            for (const auto *def : topTables)
-                tableKinds(def);
+            QStringList all;
+            for (qsizetype k = 0; k < topTables.size(); ++k)
+                all << expand(topTables[k], topNames[k]);
+            t[first].replacement = all.join(QStringLiteral(", "));
             continue;
         }
         if (item.size() == 3 && item[0].type == Tok::Ident && item[1].isPunct(".")
@@ -574,7 +596,9 @@ void Translator::readOutputKinds()
             const TableDef *def = aliases.value(item[0].lower());
             if (!def)
                 return;
-            tableKinds(def);
+            t[first].replacement = expand(def, item[0].text);
+            t[first + 1].dropped = true;
+            t[first + 2].dropped = true;
             continue;
         }
         // drop "as alias" or an implicit alias
@@ -613,12 +637,16 @@ QString Translator::render()
     QString out;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const Tok &k = t[i];
+        if (k.dropped)
+            continue;
         const bool glue = i > 0 && (k.isPunct(".") || t[i - 1].isPunct("."));
         if (i > 0 && !glue)
             out += u' ';
         if (k.castStart)
             out += QLatin1String("CAST(");
-        if (k.bound || k.type == Tok::Marker) {
+        if (!k.replacement.isEmpty()) {
+            out += k.replacement;
+        } else if (k.bound || k.type == Tok::Marker) {
             out += u'?';
             st.binds.append(k.bound ? k.bind : QVariant(k.text));
         } else if (k.type == Tok::String) {

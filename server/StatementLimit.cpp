@@ -1,7 +1,7 @@
 #include "StatementLimit.h"
 
-#include <QSqlDriver>
-#include <QVariant>
+#include "SqliteHandle.h"
+
 #include <sqlite3.h>
 
 namespace zx::server {
@@ -23,10 +23,7 @@ constexpr int kStepsPerCheck = 4000;
 
 bool StatementLimit::install(const QSqlDatabase &db)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return false;
     sqlite3_progress_handler(handle, kStepsPerCheck, &StatementLimit::onProgress, this);

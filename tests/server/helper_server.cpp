@@ -41,7 +41,10 @@ soap::SoapResponse DemoServer::call(
         const auto &p = spec->params[i];
         QVariant v;
         if (i == 0 && spec->identity != protocol::IdentityForm::None) {
-            v = protocol::identityArgument(spec->identity, idDate.isValid() ? idDate : now.date());
+            const QDate day = idDate.isValid() ? idDate : now.date();
+            v = spec->identity == protocol::IdentityForm::WebIdPacked && !credentials.isEmpty()
+                ? protocol::identityArgument(spec->identity, protocol::getIDWeb(day) + credentials)
+                : protocol::identityArgument(spec->identity, day);
         } else if (p.type == soap::XsdType::Base64Binary) {
             v = protocol::getZip(texts.value(t++));
         } else if (p.type == soap::XsdType::Boolean) {

@@ -22,6 +22,8 @@ public:
     zx::server::ServerStore &store() { return *m_store; }
     zx::server::ServiceDispatcher &dispatcher() { return *m_dispatcher; }
     QDateTime now;
+    // Appended to the identity of the SQL operations: "&&__" + login + "|_|" + password.
+    QString credentials;
 
     // Calls one operation with the identity of `idDate` (default: today) and the other
     // parameters given; texts of packed operations are packed here.

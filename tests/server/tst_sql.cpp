@@ -102,8 +102,12 @@ private slots:
         QStringList checks = substitute(expect, demo->now.date()).split(QStringLiteral(" ; "));
         const QString kind = checks.takeFirst();
         if (kind == u"done" || kind == u"fails") {
+            // The console's statements run with the staff's credentials; a station's
+            // without them are refused.
             QString why;
-            const bool done = svc.exec(text, &why);
+            bool done = svc.exec(text, &why);
+            if (!done && why.contains(u"credenciais da equipe"))
+                done = svc.exec(text, &why, SqlService::Caller::Staff);
             QVERIFY2(done == (kind == u"done"), qPrintable(why + " :: " + text));
             return;
         }
