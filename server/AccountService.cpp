@@ -3,6 +3,7 @@
 #include "DocDigits.h"
 #include "PasswordAttempts.h"
 #include "ReplyText.h"
+#include "SecretHash.h"
 #include "service/protocol/Packing.h"
 #include "service/protocol/RecordList.h"
 
@@ -45,9 +46,7 @@ QString AccountService::checkPassword(const QString &login, const QString &passw
     q.addBindValue(login.trimmed());
     if (!q.exec() || !q.next())
         return QStringLiteral("USUARIO INEXISTENTE");
-    if (protocol::getMD5(password.trimmed())
-            .compare(q.value(0).toString().trimmed(), Qt::CaseInsensitive)
-        != 0) {
+    if (!SecretHash::matches(q.value(0).toString().trimmed(), password.trimmed())) {
         attempts.failed(key, now);
         return QStringLiteral("SENHA DO USUARIO INVALIDA");
     }

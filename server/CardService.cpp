@@ -3,6 +3,7 @@
 #include "DocDigits.h"
 #include "PasswordAttempts.h"
 #include "ReplyText.h"
+#include "SecretHash.h"
 #include "SqlTranslator.h"
 #include "WriterLock.h"
 #include "common/core/Money.h"
@@ -113,7 +114,7 @@ QString passwordRefusal(const Card &c, const QString &sent, bool promptless, boo
             : QStringLiteral("CARTAO SEM SENHA CADASTRADA: CONFIRME SEM DIGITAR A SENHA");
     if (sent.isEmpty())
         return promptless ? QString() : QStringLiteral("SENHA OBRIGATORIA PARA ESTE CARTAO");
-    if (protocol::getMD5(sent).compare(c.password, Qt::CaseInsensitive) != 0)
+    if (!SecretHash::matches(c.password, sent))
         return kWrongPassword;
     *checked = true;
     return {};

@@ -1,7 +1,9 @@
 #include "SqlTranslator.h"
 
+#include "SecretHash.h"
 #include "SqlRights.h"
 #include "common/core/Money.h"
+#include "service/protocol/Packing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -417,6 +419,16 @@ bool Translator::bindForColumn(Tok &v, const QString &column)
 {
     if (v.bound)
         return true;
+    if ((v.type == Tok::Marker || v.type == Tok::String)
+        && (column.compare(QLatin1String("SENHA_USUAR"), Qt::CaseInsensitive) == 0
+            || column.compare(QLatin1String("SENHA_FUNCI"), Qt::CaseInsensitive) == 0)) {
+        // A password arrives as its MD5 digest and is stored hashed.
+        static const QRegularExpression md5(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+        const QString text = v.text.trimmed();
+        v.bound = true;
+        v.bind = SecretHash::fromDigest(md5.match(text).hasMatch() ? text : protocol::getMD5(text));
+        return true;
+    }
     const auto kind = ServerSchema::kindOf(column);
     if (!kind)
         return false; // an unknown column: a marker still binds as text when emitted

@@ -7,6 +7,7 @@
 // Prints "listening ADDRESS:PORT" on stdout once it accepts calls (PORT 0 picks a free
 // port), then one log line per call on stderr.
 #include "DemoSeed.h"
+#include "SecretHash.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
 
@@ -106,6 +107,10 @@ int main(int argc, char **argv)
                 stderr, "zentrix-server: demo network written to %s\n", qPrintable(store.path()));
         }
     }
+
+    // Passwords are kept hashed; a fresh seed or an older database keeps bare digests.
+    if (!zx::server::upgradeStoredSecrets(store.db(), &error))
+        return fail(QStringLiteral("cannot hash the stored passwords: ") + error);
 
     zx::server::ServerOptions options;
     options.basePath = p.value(QStringLiteral("base"));

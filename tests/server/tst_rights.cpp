@@ -3,6 +3,7 @@
 // with a staff web user's credentials carried after the identity. Refused statements
 // change nothing.
 #include "DocDigits.h"
+#include "SecretHash.h"
 #include "helper_server.h"
 
 #include <QSqlQuery>
@@ -183,6 +184,58 @@ private slots:
                      { "update KV_CARTAO set IMPRE_CARTA = 2 where NUMER_CARTA = ENCRIP["
                          + f.card.number + "]" })
                     .value.toBool());
+    }
+
+    // Stored passwords are salted slow hashes: the seed's once upgraded, a console's
+    // reset on arrival; the checks of web users and sales work on them.
+    void passwordsStoredHashed()
+    {
+        zxtest::DemoServer d;
+        QVERIFY(upgradeStoredSecrets(d.store().db()));
+        QSqlQuery q(d.store().db());
+        QVERIFY(q.exec("select SENHA_USUAR from KV_USUARIO union all select SENHA_FUNCI from "
+                       "KV_FUNCIONARIO where coalesce(SENHA_FUNCI, '') <> ''"));
+        QSet<QString> seen;
+        int n = 0;
+        while (q.next()) {
+            const QString v = q.value(0).toString();
+            QVERIFY2(SecretHash::isHashed(v), qPrintable(v));
+            seen.insert(v);
+            ++n;
+        }
+        QVERIFY(n >= 6);
+        QCOMPARE(seen.size(), n); // salted: no two alike
+        auto login = [&](const QString &password) {
+            return d.callText("kv3", "getUserOk",
+                { zxtest::record({ "LOGIN_USER", "SENHA_USER", "CNPJ_FORNE", "TIPO_AUTOR" },
+                    { f.merchantUser, password, f.merchantCnpj, "VD" }) });
+        };
+        QCOMPARE(login(f.merchantUserPassword), QStringLiteral("SUCESSO"));
+        QVERIFY(login("123").contains("SENHA DO USUARIO INVALIDA"));
+        auto sale = [&](const QString &password, const QString &amount) {
+            return zxtest::firstRow(
+                d.callText("kv1", "getAutoriz",
+                    { zxtest::record({ "NUMER_CARTA", "SEMD5_FUNCI", "VALOR_VENDA", "PARCE_VENDA",
+                                         "CNPJ_FORNE", "DATA_VENDA" },
+                        { f.card.number, password, amount, "1", f.merchantCnpj,
+                            d.now.date().toString("dd/MM/yyyy") }) }))
+                .value("MENSA_RETOR");
+        };
+        QVERIFY(sale(f.card.password, "10,00").startsWith("ID000"));
+        QVERIFY(sale(f.card.password, "11,00").startsWith("ID000")); // verified before
+        QCOMPARE(sale("000000", "12,00"), QStringLiteral("ID008SENHA INVALIDA"));
+
+        // The console resets the password to "123", sent as its digest.
+        d.credentials = "&&__" + f.staffUser + "|_|" + f.staffUserPassword;
+        QVERIFY(d.call("kv3", "execSQL2",
+                     { "update KV_USUARIO set SENHA_USUAR = '202CB962AC59075B964B07152D234B70' "
+                       "where LOGIN_USUAR = ENCRIP["
+                         + f.merchantUser + "]" })
+                    .value.toBool());
+        const QString stored = digestOf(d.store().db(), f.merchantUser);
+        QVERIFY2(SecretHash::isHashed(stored), qPrintable(stored));
+        QCOMPARE(login("123"), QStringLiteral("SUCESSO"));
+        QVERIFY(login(f.merchantUserPassword).contains("SENHA DO USUARIO INVALIDA"));
     }
 
     // Five wrong web-user passwords in a row make that login wait (30 s, then 60 s, ...)
