@@ -1,7 +1,9 @@
 #include "AccountService.h"
 
 #include "DocDigits.h"
+#include "PasswordAttempts.h"
 #include "ReplyText.h"
+#include "SecretHash.h"
 #include "service/protocol/Packing.h"
 #include "service/protocol/RecordList.h"
 
@@ -21,19 +23,43 @@ QString AccountService::validateUser(const QString &requestRecordList)
     const QString company = digitsOf(protocol::vlrRegByName(r, QStringLiteral("CNPJ_FORNE")));
     if (login.isEmpty())
         return errorReply(QStringLiteral("USUARIO NAO INFORMADO"));
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT SENHA_USUAR, EMPRE_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = upper(?)"));
-    q.addBindValue(login);
-    if (!q.exec() || !q.next())
-        return errorReply(QStringLiteral("USUARIO INEXISTENTE"));
-    if (protocol::getMD5(password).compare(q.value(0).toString().trimmed(), Qt::CaseInsensitive)
-        != 0)
-        return errorReply(QStringLiteral("SENHA DO USUARIO INVALIDA"));
-    const QString owner = q.value(1).toString().trimmed();
+    QString owner;
+    if (const QString refusal = checkPassword(login, password, &owner); !refusal.isEmpty())
+        return errorReply(refusal);
     if (owner != company && owner != m_operatorCnpj)
         return errorReply(QStringLiteral("USUARIO SEM PERMISSAO PARA ESTA EMPRESA"));
     return QStringLiteral("SUCESSO");
+}
+
+QString AccountService::checkPassword(const QString &login, const QString &password, QString *owner)
+{
+    const QDateTime now = m_clock();
+    const QString key = m_db.databaseName() + QStringLiteral("|user|") + login.trimmed().toUpper();
+    PasswordAttempts &attempts = PasswordAttempts::shared();
+    if (const qint64 wait = attempts.waitSeconds(key, now))
+        return QStringLiteral("USUARIO COM SENHA ERRADA REPETIDAS VEZES: TENTE NOVAMENTE EM %1 "
+                              "SEGUNDOS")
+            .arg(wait);
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT SENHA_USUAR, EMPRE_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = upper(?)"));
+    q.addBindValue(login.trimmed());
+    if (!q.exec() || !q.next())
+        return QStringLiteral("USUARIO INEXISTENTE");
+    if (!SecretHash::matches(q.value(0).toString().trimmed(), password.trimmed())) {
+        attempts.failed(key, now);
+        return QStringLiteral("SENHA DO USUARIO INVALIDA");
+    }
+    attempts.succeeded(key);
+    *owner = q.value(1).toString().trimmed();
+    return {};
+}
+
+bool AccountService::isStaff(const QString &login, const QString &password)
+{
+    QString owner;
+    return !m_operatorCnpj.isEmpty() && !login.trimmed().isEmpty()
+        && checkPassword(login, password, &owner).isEmpty() && owner == m_operatorCnpj;
 }
 
 int AccountService::lastRegistration(const QString &cnpj)

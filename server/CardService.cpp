@@ -1,11 +1,15 @@
 #include "CardService.h"
 
 #include "DocDigits.h"
+#include "PasswordAttempts.h"
 #include "ReplyText.h"
+#include "SecretHash.h"
 #include "SqlTranslator.h"
+#include "WriterLock.h"
 #include "common/core/Money.h"
 #include "service/protocol/Packing.h"
 
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -84,6 +88,10 @@ Card loadCard(QSqlDatabase &db, const QString &number)
     return c;
 }
 
+const QString kWrongPassword = QStringLiteral("SENHA INVALIDA");
+const QString kBlockedByAttempts
+    = QStringLiteral("SENHA INVALIDA: CARTAO BLOQUEADO TEMPORARIAMENTE POR EXCESSO DE TENTATIVAS");
+
 QString cardStatusRefusal(const QString &situation)
 {
     if (situation == u"0")
@@ -106,8 +114,8 @@ QString passwordRefusal(const Card &c, const QString &sent, bool promptless, boo
             : QStringLiteral("CARTAO SEM SENHA CADASTRADA: CONFIRME SEM DIGITAR A SENHA");
     if (sent.isEmpty())
         return promptless ? QString() : QStringLiteral("SENHA OBRIGATORIA PARA ESTE CARTAO");
-    if (protocol::getMD5(sent).compare(c.password, Qt::CaseInsensitive) != 0)
-        return QStringLiteral("SENHA INVALIDA");
+    if (!SecretHash::matches(c.password, sent))
+        return kWrongPassword;
     *checked = true;
     return {};
 }
@@ -125,6 +133,7 @@ class WriteTransaction {
 public:
     explicit WriteTransaction(QSqlDatabase &db)
         : m_db(db)
+        , m_turn(&writerLock())
     {
         QSqlQuery q(m_db);
         m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -145,10 +154,34 @@ public:
 
 private:
     QSqlDatabase &m_db;
+    QMutexLocker<QRecursiveMutex> m_turn;
     bool m_open = false;
 };
 
 } // namespace
+
+QString CardService::attemptsKey(const QString &card) const
+{
+    return m_db.databaseName() + QStringLiteral("|card|") + card;
+}
+
+bool CardService::wrongPassword(const QString &card)
+{
+    if (PasswordAttempts::shared().failed(attemptsKey(card), m_clock())
+        < PasswordAttempts::kAllowed)
+        return false;
+    // Blocked as the institution would block it; its unblock lifts it.
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "UPDATE KV_CARTAO SET SITUA_CARTA = '0' WHERE NUMER_CARTA = ? AND SITUA_CARTA = '1'"));
+    q.addBindValue(card);
+    if (!exec(q))
+        return false;
+    PasswordAttempts::shared().succeeded(attemptsKey(card));
+    qWarning("zentrix-server: card %s blocked after %d wrong passwords", qPrintable(card),
+        PasswordAttempts::kAllowed);
+    return true;
+}
 
 QString paddedDigits(const QString &text, int width)
 {
@@ -217,9 +250,16 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
             c);
     const bool promptless = m.segment == u"10" || m.segment == u"11" || m.segment == u"12";
     bool checked = false;
-    const QString pwd = passwordRefusal(c, password, promptless, &checked);
-    if (!pwd.isEmpty())
+    QString pwd = passwordRefusal(c, password, promptless, &checked);
+    if (!pwd.isEmpty()) {
+        if (pwd == kWrongPassword && wrongPassword(card)) {
+            pwd = kBlockedByAttempts;
+            tx.commit();
+        }
         return refuse(QStringLiteral("ID008"), pwd, c);
+    }
+    if (checked)
+        PasswordAttempts::shared().succeeded(attemptsKey(card));
 
     const QDate today = now.date();
     const QString todayIso = today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -381,9 +421,19 @@ QString CardService::balance(const protocol::TRegist &req)
     if (c.instSituation != u"1")
         return refuse(QString(), QStringLiteral("EMPRESA CONVENIADA BLOQUEADA"));
     bool checked = false;
-    const QString pwd = passwordRefusal(c, password, false, &checked);
-    if (!pwd.isEmpty())
+    QString pwd = passwordRefusal(c, password, false, &checked);
+    if (!pwd.isEmpty()) {
+        if (pwd == kWrongPassword) {
+            WriteTransaction tx(m_db);
+            if (tx.ok() && wrongPassword(card)) {
+                pwd = kBlockedByAttempts;
+                tx.commit();
+            }
+        }
         return refuse(QString(), pwd);
+    }
+    if (checked)
+        PasswordAttempts::shared().succeeded(attemptsKey(card));
     return reply(QStringLiteral("1"), money(c.limit), money(c.used),
         QStringLiteral("CONSULTA EFETUADA COM SUCESSO"), true);
 }

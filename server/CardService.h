@@ -34,8 +34,15 @@ public:
     QString reverse(const protocol::TRegist &request);
     // getResCart: the card's limit and used amount, with the merchant's settings.
     QString balance(const protocol::TRegist &request);
+    // Both: five wrong passwords in a row (sale or balance) block the card temporarily
+    // (status "0"); a right one starts the count again.
 
 private:
+    QString attemptsKey(const QString &card) const;
+    // Counts a wrong password; true when it blocked the card (inside the caller's write
+    // transaction, which commits it).
+    bool wrongPassword(const QString &card);
+
     QSqlDatabase m_db;
     Clock m_clock;
 };

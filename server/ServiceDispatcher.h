@@ -1,27 +1,18 @@
 #pragma once
 // One SOAP call from envelope to envelope, without any network: reads the request by
-// the operation table, checks the client identity (today's, yesterday's or tomorrow's,
-// for clock skew at midnight), unpacks with a bounded inflate, runs the operation and
-// writes the response or a SOAP fault.
-#include "AccountService.h"
+// the operation table, routes it through the handler registry (an operation without a
+// handler gets the "not served" fault), checks the client identity (today's,
+// yesterday's or tomorrow's, for clock skew at midnight), unpacks with a bounded
+// inflate, runs the handler and writes the response or a SOAP fault.
 #include "CardService.h"
-#include "SqlService.h"
+#include "HandlerRegistry.h"
+#include "ServerOptions.h"
 
 #include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace zx::server {
-
-struct ServerOptions {
-    QString basePath = QStringLiteral("/"); // services at basePath + name + ".asmx"
-    QString version; // VERSAO of getDatHor
-    QString ns = QStringLiteral("http://tempuri.org/");
-    qint64 maxRequestBytes = 8 * 1024 * 1024; // headers and body of one request
-    qsizetype maxInflateBytes = 16 * 1024 * 1024; // one unpacked parameter
-    int idleTimeoutMs = 120000; // a connection that says nothing is closed
-    int maxConnections = 256;
-    QString operatorCnpj; // the network's own company: its web users act for any company
-};
 
 struct SoapOutcome {
     QByteArray body;
@@ -38,17 +29,16 @@ public:
     // value (may be empty).
     SoapOutcome call(const QString &service, const QByteArray &envelope, const QString &soapAction);
 
-    // True for the operations this server answers; the others of the table are
-    // declared (and in the WSDL) but answered with a fault.
-    static bool served(const QString &service, const QString &operation);
+    // The operations answered; the others of the catalogue are declared (and in the
+    // WSDL) but answered with a fault.
+    const HandlerRegistry &registry() const { return m_registry; }
+    HandlerRegistry &registry() { return m_registry; }
     const ServerOptions &options() const { return m_options; }
 
 private:
     ServerOptions m_options;
     Clock m_clock;
-    SqlService m_sql;
-    CardService m_cards;
-    AccountService m_accounts;
+    HandlerRegistry m_registry;
 };
 
 } // namespace zx::server

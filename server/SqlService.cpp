@@ -1,21 +1,32 @@
 #include "SqlService.h"
 
 #include "ReplyText.h"
+#include "SqlAuthorizer.h"
+#include "SqlRights.h"
 #include "SqlTranslator.h"
+#include "StatementLimit.h"
+#include "WriterLock.h"
 #include "service/protocol/RecordList.h"
 
+#include <QMutexLocker>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace zx::server {
 
 namespace {
 
-bool prepare(QSqlQuery &q, const SqlStatement &st, QString *error)
+// Prepares under the column rights: SQLite names every column the statement touches.
+bool prepare(const QSqlDatabase &db, QSqlQuery &q, const SqlStatement &st,
+    SqlService::Caller caller, QString *error)
 {
+    SqlAuthorizer rights(db, caller == SqlService::Caller::Staff);
     if (!q.prepare(st.sql)) {
-        *error = q.lastError().text();
+        *error = rights.refusal().isEmpty() ? q.lastError().text() : rights.refusal();
         return false;
     }
     for (qsizetype i = 0; i < st.binds.size(); ++i)
@@ -23,9 +34,52 @@ bool prepare(QSqlQuery &q, const SqlStatement &st, QString *error)
     return true;
 }
 
+// A name an element of the record list can carry.
+bool isElementName(const QString &name)
+{
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == u'_'))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(),
+        [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.'; });
+}
+
+// The reply's column names: an expression the caller did not name gets the next free
+// "Column<n>" (the names the network's own server gives them); a name the caller chose
+// that an element cannot carry refuses the statement (empty list, `bad` set).
+QStringList columnNames(const QSqlRecord &rec, const SqlStatement &st, QString *bad)
+{
+    const bool followed = st.outputAliased.size() == rec.count();
+    QStringList names;
+    QSet<QString> taken;
+    QList<int> unnamed;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        names << name;
+        if (isElementName(name))
+            taken.insert(name.toLower());
+        else if (followed && st.outputAliased[i]) {
+            *bad = name;
+            return {};
+        } else
+            unnamed << i;
+    }
+    int n = 1;
+    for (int i : unnamed) {
+        while (taken.contains(QStringLiteral("column%1").arg(n)))
+            ++n;
+        names[i] = QStringLiteral("Column%1").arg(n++);
+    }
+    return names;
+}
+
+QString failure(const QSqlError &e)
+{
+    return StatementLimit::isInterruption(e) ? StatementLimit::message() : e.text();
+}
+
 } // namespace
 
-QString SqlService::query(const QString &sql)
+QString SqlService::query(const QString &sql, Caller caller)
 {
     const SqlTranslation tr = translateSql(sql);
     if (!tr.ok())
@@ -36,16 +90,19 @@ QString SqlService::query(const QString &sql)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     QString err;
-    if (!prepare(q, st, &err) || !q.exec())
-        return errorReply(err.isEmpty() ? q.lastError().text() : err);
+    if (!prepare(m_db, q, st, caller, &err) || !q.exec())
+        return errorReply(err.isEmpty() ? failure(q.lastError()) : err);
     const QSqlRecord rec = q.record();
-    QStringList names;
+    QString bad;
+    const QStringList names = columnNames(rec, st, &bad);
+    if (!bad.isEmpty())
+        return errorReply(QStringLiteral("Nome de coluna inválido no retorno: \"%1\". Use um "
+                                         "apelido só com letras, números e _")
+                              .arg(bad));
     QList<std::optional<ColKind>> kinds;
     const bool followed = st.outputKinds.size() == rec.count();
-    for (int i = 0; i < rec.count(); ++i) {
-        names << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i)
         kinds << (followed ? st.outputKinds[i] : ServerSchema::kindOf(rec.fieldName(i)));
-    }
     QList<QStringList> rows;
     qsizetype chars = 0;
     while (q.next()) {
@@ -59,11 +116,11 @@ QString SqlService::query(const QString &sql)
         rows.append(row);
     }
     if (q.lastError().isValid())
-        return errorReply(q.lastError().text());
+        return errorReply(failure(q.lastError()));
     return protocol::joinLines(protocol::getXMLListV(names, rows));
 }
 
-bool SqlService::exec(const QString &sql, QString *error)
+bool SqlService::exec(const QString &sql, QString *error, Caller caller)
 {
     QString dummy;
     QString &err = error ? *error : dummy;
@@ -77,11 +134,23 @@ bool SqlService::exec(const QString &sql, QString *error)
         err = QStringLiteral("Uma consulta não altera dados");
         return false;
     }
+    for (const QString &c : st.insertColumns) {
+        if (!SqlRights::mayWrite(st.insertTable, c)) {
+            err = QStringLiteral("Inclusão não permitida em %1.%2").arg(st.insertTable, c);
+            return false;
+        }
+        if (SqlRights::staffOnly(st.insertTable, c) && caller != Caller::Staff) {
+            err = QStringLiteral("Inclusão em %1.%2 somente com credenciais da equipe da rede")
+                      .arg(st.insertTable, c);
+            return false;
+        }
+    }
+    QMutexLocker turn(&writerLock());
     QSqlQuery q(m_db);
-    if (!prepare(q, st, &err))
+    if (!prepare(m_db, q, st, caller, &err))
         return false;
     if (!q.exec()) {
-        err = q.lastError().text();
+        err = failure(q.lastError());
         return false;
     }
     if (q.numRowsAffected() <= 0) {
@@ -91,7 +160,7 @@ bool SqlService::exec(const QString &sql, QString *error)
     return true;
 }
 
-QString SqlService::execTrans(const QString &recordList)
+QString SqlService::execTrans(const QString &recordList, Caller caller)
 {
     protocol::TblTemp rows;
     QString err;
@@ -99,20 +168,25 @@ QString SqlService::execTrans(const QString &recordList)
         return errorReply(QStringLiteral("Lista de comandos inválida: ") + err);
     if (rows.isEmpty())
         return errorReply(QStringLiteral("Nenhum comando foi enviado"));
-    if (!m_db.transaction())
-        return errorReply(m_db.lastError().text());
+    // Takes the write lock at once: a transaction that first reads and later
+    // writes could otherwise fail when another connection writes in between.
+    QMutexLocker turn(&writerLock());
+    QSqlQuery tx(m_db);
+    if (!tx.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return errorReply(failure(tx.lastError()));
     int n = 0;
     for (const auto &row : rows) {
         ++n;
         const QString sql = row.valores.value(0);
-        if (!exec(sql, &err)) {
-            m_db.rollback();
+        if (!exec(sql, &err, caller)) {
+            tx.exec(QStringLiteral("ROLLBACK"));
             return errorReply(QStringLiteral("Comando %1: %2").arg(n).arg(err));
         }
     }
-    if (!m_db.commit()) {
-        m_db.rollback();
-        return errorReply(m_db.lastError().text());
+    if (!tx.exec(QStringLiteral("COMMIT"))) {
+        const QString why = failure(tx.lastError());
+        tx.exec(QStringLiteral("ROLLBACK"));
+        return errorReply(why);
     }
     return QStringLiteral("SUCESSO");
 }

@@ -1,6 +1,9 @@
 #include "SqlTranslator.h"
 
+#include "SecretHash.h"
+#include "SqlRights.h"
 #include "common/core/Money.h"
+#include "service/protocol/Packing.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,6 +23,8 @@ struct Tok {
     QVariant bind;
     bool castStart = false; // colref compared numerically: "CAST(" before this token
     bool castEnd = false; // ... " AS INTEGER)" after this one
+    QString replacement; // rendered instead of the text (an expanded "*")
+    bool dropped = false; // not rendered (the rest of an expanded "X.*")
     int depth = 0; // parenthesis depth
 
     QString lower() const { return text.toLower(); }
@@ -224,6 +229,7 @@ private:
     SqlStatement st;
     QHash<QString, const TableDef *> aliases; // alias or table name (lower) -> table
     QList<const TableDef *> topTables; // tables of the outer FROM, in order
+    QStringList topNames; // beside topTables: the alias (or the name) each is known by
     QString error;
 
     bool fail(const QString &e)
@@ -292,13 +298,18 @@ bool Translator::readTableRef(qsizetype &j, bool allowList)
             if (!def)
                 return fail(QStringLiteral("Tabela não permitida: %1").arg(t[j].text));
             aliases.insert(t[j].lower(), def);
-            if (t[j].depth == 0)
+            const bool top = t[j].depth == 0;
+            if (top) {
                 topTables.append(def);
+                topNames.append(t[j].text);
+            }
             ++j;
             if (at(j) && t[j].is("as"))
                 ++j;
             if (at(j) && t[j].type == Tok::Ident && !isKeyword(t[j])) {
                 aliases.insert(t[j].lower(), def);
+                if (top)
+                    topNames.last() = t[j].text;
                 ++j;
             }
             // the insert's column list belongs to the statement, not to the reference
@@ -408,6 +419,16 @@ bool Translator::bindForColumn(Tok &v, const QString &column)
 {
     if (v.bound)
         return true;
+    if ((v.type == Tok::Marker || v.type == Tok::String)
+        && (column.compare(QLatin1String("SENHA_USUAR"), Qt::CaseInsensitive) == 0
+            || column.compare(QLatin1String("SENHA_FUNCI"), Qt::CaseInsensitive) == 0)) {
+        // A password arrives as its MD5 digest and is stored hashed.
+        static const QRegularExpression md5(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+        const QString text = v.text.trimmed();
+        v.bound = true;
+        v.bind = SecretHash::fromDigest(md5.match(text).hasMatch() ? text : protocol::getMD5(text));
+        return true;
+    }
     const auto kind = ServerSchema::kindOf(column);
     if (!kind)
         return false; // an unknown column: a marker still binds as text when emitted
@@ -506,6 +527,8 @@ void Translator::attributeInsert()
         for (const auto &c : def->columns)
             cols << c.name;
     }
+    st.insertTable = def ? def->name : t[j - 1].text;
+    st.insertColumns = cols;
     if (!at(j) || !t[j].is("values"))
         return;
     ++j;
@@ -554,16 +577,30 @@ void Translator::readOutputKinds()
     }
     items.append(cur);
     QList<std::optional<ColKind>> kinds;
-    auto tableKinds = [&](const TableDef *def) {
-        for (const auto &c : def->columns)
-            kinds.append(c.kind);
+    QList<bool> aliased;
+    // The readable columns of a table, qualified; their kinds follow.
+    auto expand = [&](const TableDef *def, const QString &qualifier) {
+        QStringList cols;
+        for (const QString &c : SqlRights::readableColumns(def->name)) {
+            cols << qualifier + u'.' + c;
+            kinds.append(def->column(c)->kind);
+            aliased.append(false);
+        }
+        return cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QStringLiteral(", "));
     };
+    qsizetype itemStart = 1;
+    if (at(1) && (t[1].is("distinct") || t[1].is("all")))
+        itemStart = 2;
     for (auto item : items) {
+        const qsizetype first = itemStart; // index in t of the item's first token
+        itemStart += item.size() + 1; // and its comma
         if (item.size() == 1 && item[0].isPunct("*")) {
             if (topTables.isEmpty())
                 return;
-            for (const auto *def : topTables)
-                tableKinds(def);
+            QStringList all;
+            for (qsizetype k = 0; k < topTables.size(); ++k)
+                all << expand(topTables[k], topNames[k]);
+            t[first].replacement = all.join(QStringLiteral(", "));
             continue;
         }
         if (item.size() == 3 && item[0].type == Tok::Ident && item[1].isPunct(".")
@@ -571,15 +608,19 @@ void Translator::readOutputKinds()
             const TableDef *def = aliases.value(item[0].lower());
             if (!def)
                 return;
-            tableKinds(def);
+            t[first].replacement = expand(def, item[0].text);
+            t[first + 1].dropped = true;
+            t[first + 2].dropped = true;
             continue;
         }
         // drop "as alias" or an implicit alias
+        const qsizetype before = item.size();
         if (item.size() >= 3 && item[item.size() - 2].is("as"))
             item.resize(item.size() - 2);
         else if (item.size() >= 2 && item.last().type == Tok::Ident && !isKeyword(item.last())
             && !item[item.size() - 2].isPunct("."))
             item.removeLast();
+        aliased.append(item.size() != before);
         std::optional<ColKind> k;
         if (item.size() == 1 && item[0].type == Tok::Ident)
             k = ServerSchema::kindOf(item[0].text);
@@ -600,6 +641,7 @@ void Translator::readOutputKinds()
         kinds.append(k);
     }
     st.outputKinds = kinds;
+    st.outputAliased = aliased;
 }
 
 QString Translator::render()
@@ -607,12 +649,16 @@ QString Translator::render()
     QString out;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const Tok &k = t[i];
+        if (k.dropped)
+            continue;
         const bool glue = i > 0 && (k.isPunct(".") || t[i - 1].isPunct("."));
         if (i > 0 && !glue)
             out += u' ';
         if (k.castStart)
             out += QLatin1String("CAST(");
-        if (k.bound || k.type == Tok::Marker) {
+        if (!k.replacement.isEmpty()) {
+            out += k.replacement;
+        } else if (k.bound || k.type == Tok::Marker) {
             out += u'?';
             st.binds.append(k.bound ? k.bind : QVariant(k.text));
         } else if (k.type == Tok::String) {

@@ -11,7 +11,8 @@
 //   column compares numerically (as the station's SQL expects); "limit o, n" is
 //   SQLite's own form already.
 // - For a select, the kind of every result column is worked out (through aliases and
-//   "X.*"), so that amounts and dates go back in clear.
+//   "X.*"), so that amounts and dates go back in clear; "*" and "X.*" expand to the
+//   columns SQL over the service may read (SqlRights).
 #include "ServerSchema.h"
 
 #include <QList>
@@ -30,6 +31,13 @@ struct SqlStatement {
     // expression of no known kind. Empty when the select list could not be followed
     // (then the result names decide).
     QList<std::optional<ColKind>> outputKinds;
+    // Beside outputKinds: whether the column was named by the caller ("as X", or an
+    // alias without "as"). Table columns and expressions without one are not.
+    QList<bool> outputAliased;
+    // Insert only: the table and the columns given values (all of the table's when the
+    // statement names none).
+    QString insertTable;
+    QStringList insertColumns;
 };
 
 struct SqlTranslation {

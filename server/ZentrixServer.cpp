@@ -1,93 +1,19 @@
 #include "ZentrixServer.h"
 
+#include "ServedOperations.h"
 #include "WsdlWriter.h"
 #include "service/protocol/ServiceCatalog.h"
 
 #include <QElapsedTimer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
+#include <QUrl>
 #include <QUrlQuery>
 #include <cstdio>
 
 namespace zx::server {
 
 namespace {
-
-// Counts what a connection sends for the request in progress and closes it when the
-// request grows past the bound or the connection stays silent too long. It hears
-// readyRead before the HTTP layer reads the data.
-class ConnectionGuard : public QObject {
-public:
-    ConnectionGuard(QTcpSocket *socket, qint64 maxBytes, int idleMs)
-        : QObject(socket)
-        , m_socket(socket)
-        , m_max(maxBytes)
-    {
-        m_idle.setSingleShot(true);
-        m_idle.setInterval(idleMs);
-        connect(&m_idle, &QTimer::timeout, this, [this] {
-            if (m_socket)
-                m_socket->abort();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this] {
-            m_pending += m_socket->bytesAvailable();
-            m_idle.start();
-            if (m_pending > m_max) {
-                std::fprintf(stderr,
-                    "zentrix-server: request from %s over %lld bytes: connection closed\n",
-                    qPrintable(m_socket->peerAddress().toString()), static_cast<long long>(m_max));
-                m_socket->abort();
-            }
-        });
-        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
-            m_pending = 0; // an answer went out: the next request starts afresh
-            m_idle.start();
-        });
-        m_idle.start();
-    }
-
-private:
-    QPointer<QTcpSocket> m_socket;
-    qint64 m_max;
-    qint64 m_pending = 0;
-    QTimer m_idle;
-};
-
-class GuardedTcpServer : public QTcpServer {
-public:
-    GuardedTcpServer(const ServerOptions &o, QObject *parent)
-        : QTcpServer(parent)
-        , m_options(o)
-    {
-    }
-
-protected:
-    void incomingConnection(qintptr fd) override
-    {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(fd)) {
-            delete socket;
-            return;
-        }
-        if (m_open >= m_options.maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        ++m_open;
-        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
-        new ConnectionGuard(socket, m_options.maxRequestBytes, m_options.idleTimeoutMs);
-        addPendingConnection(socket);
-    }
-
-private:
-    ServerOptions m_options;
-    int m_open = 0;
-};
 
 QString normalizedBase(QString base)
 {
@@ -98,40 +24,120 @@ QString normalizedBase(QString base)
     return base;
 }
 
+// SQL over the service and the reports may run long; everything else is quick.
+bool heavyLane(const QString &service, const QString &soapAction)
+{
+    if (service == u"kv2")
+        return true;
+    if (service != u"kv3")
+        return false;
+    QString action = soapAction.trimmed();
+    action.remove(u'"');
+    return !action.endsWith(u"/getDatHor") && !action.endsWith(u"/getUserOk");
+}
+
 } // namespace
 
 ZentrixServer::ZentrixServer(QSqlDatabase db, ServerOptions options, Clock clock, QObject *parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_options(std::move(options))
     , m_clock(std::move(clock))
+    , m_databasePath(db.databaseName())
 {
     m_options.basePath = normalizedBase(m_options.basePath);
-    m_dispatcher = std::make_unique<ServiceDispatcher>(db, m_options, m_clock);
+    registerServedOperations(m_served, QSqlDatabase(), m_options, m_clock);
 }
 
-ZentrixServer::~ZentrixServer() = default;
+ZentrixServer::~ZentrixServer()
+{
+    // The workers first: they post their answers to this object.
+    m_pool.reset();
+}
 
 quint16 ZentrixServer::start(const QHostAddress &address, quint16 port, QString *error)
 {
-    auto *tcp = new GuardedTcpServer(m_options, this);
-    if (!tcp->listen(address, port)) {
-        if (error)
-            *error = tcp->errorString();
-        delete tcp;
+    m_pool = std::make_unique<WorkerPool>(m_databasePath, m_options, m_clock);
+    if (!m_pool->start(error)) {
+        m_pool.reset();
         return 0;
     }
-    const quint16 actual = tcp->serverPort();
-    bind(tcp);
-    return actual;
+    m_tcp = new QTcpServer(this);
+    if (!m_tcp->listen(address, port)) {
+        if (error)
+            *error = m_tcp->errorString();
+        delete m_tcp;
+        m_tcp = nullptr;
+        return 0;
+    }
+    connect(m_tcp, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *s = m_tcp->nextPendingConnection())
+            accept(s);
+    });
+    return m_tcp->serverPort();
 }
 
-bool ZentrixServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+bool ZentrixServer::makeRoom(const QHostAddress &peer)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const QString path = request.url().path();
-    const auto method = request.method();
+    m_connections.removeAll(nullptr);
+    int total = 0, same = 0;
+    HttpConnection *oldest = nullptr, *oldestSame = nullptr;
+    for (const auto &c : std::as_const(m_connections)) {
+        if (c->closing())
+            continue;
+        ++total;
+        const bool mine = c->peer().isEqual(peer);
+        same += mine;
+        if (c->busy())
+            continue;
+        if (!oldest || c->quietMs() > oldest->quietMs())
+            oldest = c;
+        if (mine && (!oldestSame || c->quietMs() > oldestSame->quietMs()))
+            oldestSame = c;
+    }
+    HttpConnection *victim = nullptr;
+    if (same >= m_options.maxConnectionsPerAddress)
+        victim = oldestSame;
+    else if (total >= m_options.maxConnections)
+        victim = oldest;
+    else
+        return true;
+    if (!victim)
+        return false;
+    log(victim->peer(), QStringLiteral("-"), 0, victim->quietMs(),
+        QStringLiteral("closed to make room for a new connection from ") + peer.toString());
+    victim->closeNow();
+    return true;
+}
+
+void ZentrixServer::accept(QTcpSocket *socket)
+{
+    const QHostAddress peer = socket->peerAddress();
+    if (!makeRoom(peer)) {
+        log(peer, QStringLiteral("-"), 503, 0,
+            QStringLiteral("refused: too many connections being answered"));
+        socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                      "Connection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        return;
+    }
+    HttpConnection::Limits limits;
+    limits.maxHeaderBytes = m_options.maxHeaderBytes;
+    limits.maxBodyBytes = m_options.maxRequestBytes;
+    limits.readDeadlineMs = m_options.readDeadlineMs;
+    limits.idleTimeoutMs = m_options.idleTimeoutMs;
+    auto *c = new HttpConnection(socket, limits, this);
+    c->onRequest = [this](HttpConnection *conn, HttpRequest r) { handle(conn, r); };
+    c->onRefused = [this](HttpConnection *conn, int status, const QString &why) {
+        log(conn->peer(), QStringLiteral("-"), status, 0, QStringLiteral("refused: ") + why);
+    };
+    m_connections.append(c);
+}
+
+void ZentrixServer::handle(HttpConnection *c, const HttpRequest &request)
+{
+    const bool keep = request.keepAlive();
+    const QString path = QUrl::fromEncoded(request.target).path();
     QString service;
     if (path.startsWith(m_options.basePath)
         && path.endsWith(QLatin1String(".asmx"), Qt::CaseInsensitive))
@@ -141,71 +147,70 @@ bool ZentrixServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         if (s.name.compare(service, Qt::CaseInsensitive) == 0)
             spec = &s;
     if (!spec) {
-        responder.write(QByteArrayLiteral("Not found\n"), QByteArrayLiteral("text/plain"),
-            QHttpServerResponder::StatusCode::NotFound);
-        log(request, path, 404, timer.elapsed(), QStringLiteral("unknown path"));
-        return true;
+        c->respond(404, "text/plain", "Not found\n", keep);
+        log(c->peer(), path, 404, 0, QStringLiteral("unknown path"));
+        return;
     }
-    if (method == QHttpServerRequest::Method::Get) {
-        const QUrlQuery query(request.url());
-        bool wsdl = false;
-        for (const auto &item : query.queryItems())
-            wsdl = wsdl || item.first.compare(QLatin1String("wsdl"), Qt::CaseInsensitive) == 0;
-        if (wsdl) {
-            const QString host = QString::fromLatin1(request.value("Host"));
-            const QString location = QStringLiteral("http://")
-                + (host.isEmpty() ? socket->localAddress().toString() + u':'
-                            + QString::number(socket->localPort())
-                                  : host)
-                + m_options.basePath + spec->name + QStringLiteral(".asmx");
-            responder.write(writeWsdl(spec->name, m_options.ns, location),
-                QByteArrayLiteral("text/xml; charset=utf-8"));
-            log(request, spec->name + QStringLiteral("?wsdl"), 200, timer.elapsed(),
-                QStringLiteral("ok"));
-            return true;
-        }
-        QString page
-            = spec->name + QStringLiteral(" (") + spec->interfaceName + QStringLiteral(")\n\n");
-        for (const auto &op : spec->operations)
-            page += op.name
-                + (ServiceDispatcher::served(spec->name, op.name)
-                        ? QString()
-                        : QStringLiteral("  (não atendida)"))
-                + u'\n';
-        page += QStringLiteral("\nWSDL: ") + m_options.basePath + spec->name
-            + QStringLiteral(".asmx?wsdl\n");
-        responder.write(page.toUtf8(), QByteArrayLiteral("text/plain; charset=utf-8"));
-        log(request, spec->name, 200, timer.elapsed(), QStringLiteral("ok"));
-        return true;
+    if (request.method == "GET") {
+        answerGet(c, request, spec->name);
+        return;
     }
-    if (method != QHttpServerRequest::Method::Post) {
-        responder.write(QByteArrayLiteral("Method not allowed\n"), QByteArrayLiteral("text/plain"),
-            QHttpServerResponder::StatusCode::MethodNotAllowed);
-        log(request, spec->name, 405, timer.elapsed(), QStringLiteral("method not allowed"));
-        return true;
+    if (request.method != "POST") {
+        c->respond(405, "text/plain", "Method not allowed\n", keep);
+        log(c->peer(), spec->name, 405, 0, QStringLiteral("method not allowed"));
+        return;
     }
-    const SoapOutcome out = m_dispatcher->call(
-        spec->name, request.body(), QString::fromLatin1(request.value("SOAPAction")));
-    responder.write(out.body, QByteArray(soap::kContentType),
-        out.httpStatus == 200 ? QHttpServerResponder::StatusCode::Ok
-                              : QHttpServerResponder::StatusCode::InternalServerError);
-    log(request, out.operation.isEmpty() ? spec->name : out.operation, out.httpStatus,
-        timer.elapsed(), out.detail);
-    return true;
+    ServiceJob job;
+    job.service = spec->name;
+    job.envelope = request.body;
+    job.soapAction = QString::fromLatin1(request.header("SOAPAction"));
+    job.heavy = heavyLane(job.service, job.soapAction);
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<HttpConnection> conn = c;
+    const QHostAddress peer = c->peer();
+    const QString name = spec->name;
+    m_pool->submit(std::move(job), this, [=, this](const SoapOutcome &out) {
+        if (conn)
+            conn->respond(out.httpStatus, QByteArray(soap::kContentType), out.body, keep);
+        log(peer, out.operation.isEmpty() ? name : out.operation, out.httpStatus, timer.elapsed(),
+            out.detail);
+    });
 }
 
-void ZentrixServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void ZentrixServer::answerGet(HttpConnection *c, const HttpRequest &request, const QString &name)
 {
-    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    const bool keep = request.keepAlive();
+    const protocol::ServiceSpec *spec = protocol::ServiceCatalog::service(name);
+    const QUrl url = QUrl::fromEncoded(request.target);
+    bool wsdl = false;
+    for (const auto &item : QUrlQuery(url).queryItems())
+        wsdl = wsdl || item.first.compare(QLatin1String("wsdl"), Qt::CaseInsensitive) == 0;
+    if (wsdl) {
+        const QString host = QString::fromLatin1(request.header("Host"));
+        const QString location = QStringLiteral("http://") + (host.isEmpty() ? c->local() : host)
+            + m_options.basePath + name + QStringLiteral(".asmx");
+        c->respond(200, "text/xml; charset=utf-8", writeWsdl(name, m_options.ns, location), keep);
+        log(c->peer(), name + QStringLiteral("?wsdl"), 200, 0, QStringLiteral("ok"));
+        return;
+    }
+    QString page = name + QStringLiteral(" (") + spec->interfaceName + QStringLiteral(")\n\n");
+    for (const auto &op : spec->operations)
+        page += op.name
+            + (m_served.serves(name, op.name) ? QString() : QStringLiteral("  (não atendida)"))
+            + u'\n';
+    page += QStringLiteral("\nWSDL: ") + m_options.basePath + name + QStringLiteral(".asmx?wsdl\n");
+    c->respond(200, "text/plain; charset=utf-8", page.toUtf8(), keep);
+    log(c->peer(), name, 200, 0, QStringLiteral("ok"));
 }
 
-void ZentrixServer::log(const QHttpServerRequest &request, const QString &what, int status,
-    qint64 ms, const QString &detail) const
+void ZentrixServer::log(const QHostAddress &peer, const QString &what, int status, qint64 ms,
+    const QString &detail) const
 {
     if (!m_logging)
         return;
     const QString line = m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u' '
-        + request.remoteAddress().toString() + u' ' + what + u' ' + QString::number(status) + u' '
+        + peer.toString() + u' ' + what + u' ' + QString::number(status) + u' '
         + QString::number(ms) + QStringLiteral("ms ") + QString(detail).simplified().left(200);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }

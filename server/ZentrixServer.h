@@ -1,40 +1,54 @@
 #pragma once
-// zentrix-server's HTTP side: the six services at <base><name>.asmx (POST: SOAP 1.1;
-// GET ?wsdl: the generated WSDL), loopback by default. Every request is bounded in
-// size, idle connections are closed, and each call writes one log line to stderr.
-#include "ServiceDispatcher.h"
+// zentrix-server's HTTP side: the six services at <base><name>.asmx (POST:
+// SOAP 1.1; GET ?wsdl: the generated WSDL), loopback by default. Requests are
+// read here, on the server's thread, under deadlines and size bounds
+// (HttpConnection); connections are capped in total and per client address; the
+// calls run on a pool of workers (WorkerPool), so a slow one never holds up the
+// others. Each request writes one log line to stderr, and so does each refusal,
+// with the client's address.
+#include "HandlerRegistry.h"
+#include "HttpConnection.h"
+#include "ServerOptions.h"
+#include "WorkerPool.h"
 
-#include <QAbstractHttpServer>
 #include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
 #include <memory>
 
+class QTcpServer;
 class QTcpSocket;
 
 namespace zx::server {
 
-class ZentrixServer : public QAbstractHttpServer {
-    Q_OBJECT
+class ZentrixServer : public QObject {
 public:
+    // The workers open their own connections to the database file of `db`.
     ZentrixServer(QSqlDatabase db, ServerOptions options, Clock clock, QObject *parent = nullptr);
     ~ZentrixServer() override;
 
     // Port 0 picks a free one. Gives the port listened on, 0 on failure.
     quint16 start(const QHostAddress &address, quint16 port, QString *error = nullptr);
-    ServiceDispatcher &dispatcher() { return *m_dispatcher; }
-    // Log lines go to stderr unless turned off (the benchmark turns them off).
+    // Log lines go to stderr unless turned off (the benchmarks turn them off).
     void setLogging(bool on) { m_logging = on; }
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
-
 private:
-    void log(const QHttpServerRequest &request, const QString &what, int status, qint64 ms,
+    void accept(QTcpSocket *socket);
+    bool makeRoom(const QHostAddress &peer);
+    void handle(HttpConnection *c, const HttpRequest &request);
+    void answerGet(HttpConnection *c, const HttpRequest &request, const QString &service);
+    void log(const QHostAddress &peer, const QString &what, int status, qint64 ms,
         const QString &detail) const;
 
-    std::unique_ptr<ServiceDispatcher> m_dispatcher;
     ServerOptions m_options;
     Clock m_clock;
+    QString m_databasePath;
+    HandlerRegistry m_served; // for the services' pages; the workers have their own
+    std::unique_ptr<WorkerPool> m_pool;
+    QTcpServer *m_tcp = nullptr;
+    QList<QPointer<HttpConnection>> m_connections;
     bool m_logging = true;
 };
 

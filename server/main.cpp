@@ -1,10 +1,13 @@
 // zentrix-server: the reference network server of the Zentrix stations.
 //
 //   zentrix-server --db FILE [--listen 127.0.0.1:PORT] [--seed demo] [--version X] [--base PATH]
+//                  [--workers N] [--statement-limit MS] [--read-deadline MS]
+//                  [--max-connections N] [--max-per-address N]
 //
 // Prints "listening ADDRESS:PORT" on stdout once it accepts calls (PORT 0 picks a free
 // port), then one log line per call on stderr.
 #include "DemoSeed.h"
+#include "SecretHash.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
 
@@ -54,6 +57,29 @@ int main(int argc, char **argv)
     p.addOption({ QStringLiteral("base"), QStringLiteral("Path of the services (default /)."),
         QStringLiteral("PATH"), QStringLiteral("/") });
     p.addOption({ QStringLiteral("quiet"), QStringLiteral("No log line per call.") });
+    const zx::server::ServerOptions defaults;
+    struct Bound {
+        const char *name;
+        const char *help;
+        int zx::server::ServerOptions::*field;
+    };
+    const Bound bounds[] = {
+        { "workers", "Threads running the calls, each with its own database connection.",
+            &zx::server::ServerOptions::workers },
+        { "statement-limit", "Time limit of the database work of one call, in milliseconds.",
+            &zx::server::ServerOptions::statementLimitMs },
+        { "read-deadline",
+            "A request must arrive whole within this many milliseconds of its first byte.",
+            &zx::server::ServerOptions::readDeadlineMs },
+        { "max-connections", "Open connections in total.",
+            &zx::server::ServerOptions::maxConnections },
+        { "max-per-address", "Open connections of one client address.",
+            &zx::server::ServerOptions::maxConnectionsPerAddress },
+    };
+    for (const Bound &b : bounds)
+        p.addOption({ QLatin1String(b.name),
+            QLatin1String(b.help) + QStringLiteral(" Default %1.").arg(defaults.*b.field),
+            QStringLiteral("N") });
     p.process(app);
 
     if (!p.isSet(QStringLiteral("db")))
@@ -82,10 +108,23 @@ int main(int argc, char **argv)
         }
     }
 
+    // Passwords are kept hashed; a fresh seed or an older database keeps bare digests.
+    if (!zx::server::upgradeStoredSecrets(store.db(), &error))
+        return fail(QStringLiteral("cannot hash the stored passwords: ") + error);
+
     zx::server::ServerOptions options;
     options.basePath = p.value(QStringLiteral("base"));
     options.version = p.value(QStringLiteral("version"));
     options.operatorCnpj = zx::server::demoFacts().operatorCnpj;
+    for (const Bound &b : bounds) {
+        if (!p.isSet(QLatin1String(b.name)))
+            continue;
+        bool ok = false;
+        const int v = p.value(QLatin1String(b.name)).toInt(&ok);
+        if (!ok || v < 1)
+            return fail(QStringLiteral("--%1 wants a positive number").arg(QLatin1String(b.name)));
+        options.*b.field = v;
+    }
     zx::server::ZentrixServer server(store.db(), options, clock);
     server.setLogging(!p.isSet(QStringLiteral("quiet")));
     const quint16 actual = server.start(address, quint16(port), &error);

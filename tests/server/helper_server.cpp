@@ -41,7 +41,10 @@ soap::SoapResponse DemoServer::call(
         const auto &p = spec->params[i];
         QVariant v;
         if (i == 0 && spec->identity != protocol::IdentityForm::None) {
-            v = protocol::identityArgument(spec->identity, idDate.isValid() ? idDate : now.date());
+            const QDate day = idDate.isValid() ? idDate : now.date();
+            v = spec->identity == protocol::IdentityForm::WebIdPacked && !credentials.isEmpty()
+                ? protocol::identityArgument(spec->identity, protocol::getIDWeb(day) + credentials)
+                : protocol::identityArgument(spec->identity, day);
         } else if (p.type == soap::XsdType::Base64Binary) {
             v = protocol::getZip(texts.value(t++));
         } else if (p.type == soap::XsdType::Boolean) {
@@ -91,15 +94,16 @@ QHash<QString, QString> firstRow(const QString &reply)
     return h;
 }
 
-ServerProcess::ServerProcess()
+ServerProcess::ServerProcess(const QStringList &options)
 {
     const QString bin = qEnvironmentVariable("ZX_SERVER_BIN");
     if (bin.isEmpty())
         return;
     m_proc.start(bin,
-        { QStringLiteral("--db"), m_dir.filePath(QStringLiteral("s.db")),
+        QStringList { QStringLiteral("--db"), m_dir.filePath(QStringLiteral("s.db")),
             QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed"),
-            QStringLiteral("demo"), QStringLiteral("--version"), QStringLiteral("3.0.1.7") });
+            QStringLiteral("demo"), QStringLiteral("--version"), QStringLiteral("3.0.1.7") }
+            + options);
     if (!m_proc.waitForStarted(10000))
         return;
     QByteArray line;

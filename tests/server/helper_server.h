@@ -22,6 +22,8 @@ public:
     zx::server::ServerStore &store() { return *m_store; }
     zx::server::ServiceDispatcher &dispatcher() { return *m_dispatcher; }
     QDateTime now;
+    // Appended to the identity of the SQL operations: "&&__" + login + "|_|" + password.
+    QString credentials;
 
     // Calls one operation with the identity of `idDate` (default: today) and the other
     // parameters given; texts of packed operations are packed here.
@@ -44,10 +46,11 @@ QString record(const QStringList &captions, const QStringList &cells);
 // First row of a reply as name -> value (empty when not a record list).
 QHash<QString, QString> firstRow(const QString &reply);
 
-// The zentrix-server binary (ZX_SERVER_BIN) on 127.0.0.1, port 0, with the demo seed.
+// The zentrix-server binary (ZX_SERVER_BIN) on 127.0.0.1, port 0, with the demo seed
+// and any further options given.
 class ServerProcess {
 public:
-    ServerProcess();
+    explicit ServerProcess(const QStringList &options = {});
     ~ServerProcess();
     bool started() const { return m_port != 0; }
     quint16 port() const { return m_port; }

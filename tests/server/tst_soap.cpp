@@ -284,15 +284,15 @@ private slots:
             QStringLiteral("364,38"));
     }
 
-    // A request past the size bound is cut off; junk on the socket is dropped; the
-    // server keeps answering, and logs one line per call.
+    // A request past the size bound is refused with 413; junk on the socket is dropped;
+    // the server keeps answering, and logs one line per call.
     void survivesWhatArrives()
     {
         zxtest::ServerProcess srv;
         QVERIFY(srv.started());
         const auto big = zxtest::http(
             srv.base() + "kv3.asmx", QByteArray(12 * 1024 * 1024, 'x'), kNs + "getDSXML2");
-        QVERIFY2(big.status == 0, qPrintable(QString::number(big.status)));
+        QCOMPARE(big.status, 413);
 
         for (int round = 0; round < 20; ++round) {
             QTcpSocket s;

@@ -102,8 +102,12 @@ private slots:
         QStringList checks = substitute(expect, demo->now.date()).split(QStringLiteral(" ; "));
         const QString kind = checks.takeFirst();
         if (kind == u"done" || kind == u"fails") {
+            // The console's statements run with the staff's credentials; a station's
+            // without them are refused.
             QString why;
-            const bool done = svc.exec(text, &why);
+            bool done = svc.exec(text, &why);
+            if (!done && why.contains(u"credenciais da equipe"))
+                done = svc.exec(text, &why, SqlService::Caller::Staff);
             QVERIFY2(done == (kind == u"done"), qPrintable(why + " :: " + text));
             return;
         }
@@ -125,6 +129,56 @@ private slots:
             QCOMPARE(
                 protocol::restoreAmpersands(protocol::vlrRegByName(rows.first(), name)), value);
         }
+    }
+
+    // Every reply column is an element name: an expression without a name gets the next
+    // free "Column<n>"; a name the caller chose that XML cannot carry is refused.
+    void columnNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("firstValue");
+        QTest::newRow("count(*)") << "select count(*) from KV_CARTAO" << QStringList { "Column1" }
+                                  << QString();
+        QTest::newRow("two expressions, an amount kept in clear")
+            << "select count(*), max(LIMIT_CARTA) from KV_CARTAO where NUMER_CARTA = ENCRIP["
+                + demoFacts().card.number + "]"
+            << QStringList { "Column1", "Column2" } << "1";
+        QTest::newRow("a column between expressions")
+            << "select 1, C.NUMER_CARTA, 2 + 2 from KV_CARTAO C limit 1"
+            << QStringList { "Column1", "NUMER_CARTA", "Column2" } << "1";
+        QTest::newRow("a name already taken is skipped")
+            << "select count(*) as Column1, count(*) from KV_CARTAO"
+            << QStringList { "Column1", "Column2" } << QString();
+        QTest::newRow("aliases stay")
+            << "select count(*) as QTDE, min(NUMER_CARTA) PRIM from KV_CARTAO"
+            << QStringList { "QTDE", "PRIM" } << QString();
+        QTest::newRow("alias with a blank")
+            << "select NUMER_CARTA as 'NUMERO DO CARTAO' from KV_CARTAO" << QStringList()
+            << QString();
+        QTest::newRow("alias starting with a digit")
+            << "select NUMER_CARTA as '1NUMERO' from KV_CARTAO" << QStringList() << QString();
+    }
+    void columnNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, names);
+        QFETCH(QString, firstValue);
+        SqlService svc(demo->store().db());
+        const QString reply = svc.query(sql);
+        if (names.isEmpty()) {
+            QVERIFY2(reply.startsWith("ERRO ENCONTRADO: MENSA_RETOR=Nome de coluna inválido"),
+                qPrintable(reply));
+            return;
+        }
+        protocol::TblTemp rows;
+        QString err;
+        QVERIFY2(protocol::setTblTempXMLSt(reply, rows, &err).has_value(),
+            qPrintable(err + " :: " + reply));
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first().campos, names);
+        if (!firstValue.isEmpty())
+            QCOMPARE(rows.first().valores.first(), firstValue);
     }
 
     // Each ENCRIP value is bound in the stored form of the column it meets.

@@ -1,0 +1,30 @@
+#include "ServedOperations.h"
+
+#include "AccountOperations.h"
+#include "CardOperations.h"
+#include "ClockOperations.h"
+#include "SqlOperations.h"
+
+namespace zx::server {
+
+namespace {
+
+void add(HandlerRegistry &registry, std::unique_ptr<ServiceHandler> handler)
+{
+    QString error;
+    if (!registry.add(std::move(handler), &error))
+        qFatal("zentrix-server: %s", qPrintable(error)); // a programming error: fail at start
+}
+
+} // namespace
+
+void registerServedOperations(
+    HandlerRegistry &registry, QSqlDatabase db, const ServerOptions &options, Clock clock)
+{
+    add(registry, std::make_unique<ClockOperations>(clock, options.version));
+    add(registry, std::make_unique<CardOperations>(db, clock));
+    add(registry, std::make_unique<SqlOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
+}
+
+} // namespace zx::server

@@ -1,0 +1,15 @@
+#pragma once
+// The handlers this server answers with. A new operation: write its handler (or extend
+// the one of its service class) and add it here.
+#include "CardService.h"
+#include "HandlerRegistry.h"
+#include "ServerOptions.h"
+
+#include <QSqlDatabase>
+
+namespace zx::server {
+
+void registerServedOperations(
+    HandlerRegistry &registry, QSqlDatabase db, const ServerOptions &options, Clock clock);
+
+} // namespace zx::server

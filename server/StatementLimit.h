@@ -1,0 +1,35 @@
+#pragma once
+// A time limit for the statements of one SQLite connection: while armed,
+// SQLite's progress handler ends any statement running past the deadline (it
+// fails with SQLITE_INTERRUPT, which isInterruption() recognizes). One object
+// per connection, used from the connection's thread; stop() may be called from
+// any thread.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <atomic>
+#include <chrono>
+
+namespace zx::server {
+
+class StatementLimit {
+public:
+    // False when the connection is not SQLite (no limit is then enforced).
+    bool install(const QSqlDatabase &db);
+    void arm(int ms);
+    void disarm();
+    // Ends whatever runs now and anything started later (shutting down).
+    void stop() { m_stopped = true; }
+
+    // The error of a statement ended by a limit (or by stop()).
+    static bool isInterruption(const QSqlError &e);
+    // The message the stations get for it.
+    static QString message();
+
+private:
+    static int onProgress(void *self);
+
+    std::atomic<std::int64_t> m_deadlineNs { 0 }; // steady clock; 0: not armed
+    std::atomic<bool> m_stopped { false };
+};
+
+} // namespace zx::server
