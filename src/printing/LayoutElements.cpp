@@ -3,7 +3,7 @@
 namespace zx::layout {
 
 ReportElement element(ReportElement::Kind kind, const QString &name, const QString &text,
-    const QRectF &rect, qreal size, bool bold)
+    const QRectF &rect, qreal size, bool bold, Qt::Alignment align)
 {
     ReportElement e;
     e.kind = kind;
@@ -12,6 +12,7 @@ ReportElement element(ReportElement::Kind kind, const QString &name, const QStri
     e.rect = rect;
     e.font.size = size;
     e.font.bold = bold;
+    e.align = align;
     return e;
 }
 

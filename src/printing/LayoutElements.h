@@ -5,9 +5,10 @@
 
 namespace zx::layout {
 
-// Any element: kind, name, text, rectangle (mm), font size (points) and weight.
+// Any element: kind, name, text, rectangle (mm), font size (points), weight, alignment.
 ReportElement element(ReportElement::Kind kind, const QString &name, const QString &text,
-    const QRectF &rect, qreal size = 8, bool bold = false);
+    const QRectF &rect, qreal size = 8, bool bold = false,
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 
 // A fixed text.
 ReportElement text(const QString &text, const QRectF &rect, qreal size = 8, bool bold = false);

@@ -4,30 +4,12 @@
 #include "common/TFuncao.h"
 #include "common/core/Identifiers.h"
 #include "platform/Platform.h"
+#include "printing/LayoutElements.h"
 #include "printing/ReportDataFile.h"
 
 #include <QLocale>
 
 namespace zx {
-
-namespace {
-
-ReportElement elemento(ReportElement::Kind kind, const QString &name, const QString &text,
-    const QRectF &rect, qreal size, bool bold = false,
-    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    ReportElement e;
-    e.kind = kind;
-    e.name = name;
-    e.text = text;
-    e.rect = rect;
-    e.font.size = size;
-    e.font.bold = bold;
-    e.align = align;
-    return e;
-}
-
-} // namespace
 
 ReportLayout ReciboPagamento::layout()
 {
@@ -47,30 +29,30 @@ ReportLayout ReciboPagamento::layout()
     d.height = 140; // two copies on an A4 page
     const Qt::Alignment centro = Qt::AlignCenter;
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
-    d.elements << elemento(ReportElement::Box, {}, {}, QRectF(0, 0, w, 132), 0)
-               << elemento(ReportElement::Text, {}, QStringLiteral("ZENTRIX"), QRectF(5, 4, 60, 10),
+    d.elements << layout::element(ReportElement::Box, {}, {}, QRectF(0, 0, w, 132), 0)
+               << layout::element(ReportElement::Text, {}, QStringLiteral("ZENTRIX"), QRectF(5, 4, 60, 10),
                       16, true)
-               << elemento(ReportElement::Text, {}, QStringLiteral("RECIBO"), QRectF(0, 4, w, 10),
+               << layout::element(ReportElement::Text, {}, QStringLiteral("RECIBO"), QRectF(0, 4, w, 10),
                       18, true, centro);
     // The amount in a box of its own at the right, as receipts show it.
-    d.elements << elemento(ReportElement::Box, {}, {}, QRectF(w - 60, 4, 55, 10), 0)
-               << elemento(ReportElement::Field, QStringLiteral("Valor"), {},
+    d.elements << layout::element(ReportElement::Box, {}, {}, QRectF(w - 60, 4, 55, 10), 0)
+               << layout::element(ReportElement::Field, QStringLiteral("Valor"), {},
                       QRectF(w - 58, 4, 51, 10), 12, true, direita);
-    ReportElement historico = elemento(ReportElement::Field, QStringLiteral("Historico"), {},
+    ReportElement historico = layout::element(ReportElement::Field, QStringLiteral("Historico"), {},
         QRectF(10, 24, w - 20, 30), 11, false, Qt::AlignLeft | Qt::AlignTop);
     historico.wordWrap = true;
-    ReportElement declaracao = elemento(ReportElement::Text, {},
+    ReportElement declaracao = layout::element(ReportElement::Text, {},
         QStringLiteral("Por ser verdade, firmamos o presente RECIBO em 02(duas) vias de igual "
                        "teor e forma, para uma só validade, dando plena e total quitação."),
         QRectF(10, 56, w - 20, 14), 11, false, Qt::AlignLeft | Qt::AlignTop);
     declaracao.wordWrap = true;
     d.elements << historico << declaracao
-               << elemento(ReportElement::Label, QStringLiteral("LblLocDatRec"), {},
+               << layout::element(ReportElement::Label, QStringLiteral("LblLocDatRec"), {},
                       QRectF(10, 76, w - 20, 6), 11, false, direita)
-               << elemento(ReportElement::Line, {}, {}, QRectF(w / 2 - 55, 104, 110, 0), 0)
-               << elemento(ReportElement::Field, QStringLiteral("Favorecido"), {},
+               << layout::element(ReportElement::Line, {}, {}, QRectF(w / 2 - 55, 104, 110, 0), 0)
+               << layout::element(ReportElement::Field, QStringLiteral("Favorecido"), {},
                       QRectF(10, 105, w - 20, 6), 10, true, centro)
-               << elemento(ReportElement::Field, QStringLiteral("CPFCNPJ"), {},
+               << layout::element(ReportElement::Field, QStringLiteral("CPFCNPJ"), {},
                       QRectF(10, 111, w - 20, 6), 10, false, centro);
     l.bands = { d };
     return l;

@@ -1,5 +1,6 @@
 #include "slips/TFrmVisuBoleto.h"
 
+#include "printing/LayoutElements.h"
 #include "slips/CodigoBarras.h"
 
 namespace zx {
@@ -16,20 +17,6 @@ constexpr qreal kAlturaBarras = 13;
 
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignVCenter;
-
-ReportElement elemento(ReportElement::Kind kind, const QString &name, const QString &text,
-    const QRectF &rect, qreal size, bool bold = false, Qt::Alignment align = kEsquerda)
-{
-    ReportElement e;
-    e.kind = kind;
-    e.name = name;
-    e.text = text;
-    e.rect = rect;
-    e.font.size = size;
-    e.font.bold = bold;
-    e.align = align;
-    return e;
-}
 
 // What a box shows under its caption.
 struct Valor {
@@ -57,11 +44,11 @@ Valor fixo(const QString &text, Qt::Alignment align = kEsquerda)
 void caixa(QList<ReportElement> &out, qreal x, qreal y, qreal w, const QString &legenda,
     const Valor &v = {}, qreal h = kLinha)
 {
-    out << elemento(ReportElement::Box, {}, {}, QRectF(x, y, w, h), 0)
-        << elemento(ReportElement::Text, {}, legenda, QRectF(x + 0.8, y + 0.2, w - 1.6, 3), 5.5);
+    out << layout::element(ReportElement::Box, {}, {}, QRectF(x, y, w, h), 0)
+        << layout::element(ReportElement::Text, {}, legenda, QRectF(x + 0.8, y + 0.2, w - 1.6, 3), 5.5);
     if (v.kind == ReportElement::Text && v.text.isEmpty())
         return;
-    out << elemento(
+    out << layout::element(
         v.kind, v.name, v.text, QRectF(x + 0.8, y + 3.1, w - 1.6, h - 3.4), 8, v.bold, v.align);
 }
 
@@ -69,22 +56,22 @@ void caixa(QList<ReportElement> &out, qreal x, qreal y, qreal w, const QString &
 void cabecalho(QList<ReportElement> &out, qreal x, qreal y, qreal w, const QString &sufixo,
     qreal nomeLargura, const ReportElement &direita)
 {
-    out << elemento(ReportElement::Label, QStringLiteral("lblNomeBanco") + sufixo,
+    out << layout::element(ReportElement::Label, QStringLiteral("lblNomeBanco") + sufixo,
         QStringLiteral("BANCO DO BRASIL"), QRectF(x, y, nomeLargura, 9), 10, true);
-    out << elemento(ReportElement::Box, {}, {}, QRectF(x + nomeLargura, y + 1, 19, 8), 0);
-    out << elemento(ReportElement::Label, QStringLiteral("lblCodBanco") + sufixo,
+    out << layout::element(ReportElement::Box, {}, {}, QRectF(x + nomeLargura, y + 1, 19, 8), 0);
+    out << layout::element(ReportElement::Label, QStringLiteral("lblCodBanco") + sufixo,
         QStringLiteral("001-9"), QRectF(x + nomeLargura, y + 1, 19, 8), 12, true, Qt::AlignCenter);
     ReportElement d = direita;
     d.rect = QRectF(x + nomeLargura + 20, y, w - nomeLargura - 20, 9);
     out << d;
-    out << elemento(ReportElement::Line, {}, {}, QRectF(x, y + 9, w, 0), 0);
+    out << layout::element(ReportElement::Line, {}, {}, QRectF(x, y + 9, w, 0), 0);
 }
 
 void recibo(QList<ReportElement> &out, qreal x, const QString &titulo, const QString &n)
 {
     const qreal w = kLarguraRecibo;
     cabecalho(
-        out, x, 0, w, n, 36, elemento(ReportElement::Text, {}, titulo, {}, 9, true, kDireita));
+        out, x, 0, w, n, 36, layout::element(ReportElement::Text, {}, titulo, {}, 9, true, kDireita));
     qreal y = 10;
     caixa(out, x, y, w, QStringLiteral("Vencimento"), campo("VENCI_BOLET", true, kDireita));
     caixa(out, x, y += kLinha, w, QStringLiteral("Agência/Código Cedente"),
@@ -102,7 +89,7 @@ void recibo(QList<ReportElement> &out, qreal x, const QString &titulo, const QSt
     caixa(out, x, y += kLinha, w, QStringLiteral("Nº do Documento"),
         campo("NUMER_DOCUM", false, kDireita));
     caixa(out, x, y += kLinha, w, QStringLiteral("Sacado"), campo("DESCR_SACAD", true));
-    out << elemento(ReportElement::Text, {}, QStringLiteral("Autenticação Mecânica"),
+    out << layout::element(ReportElement::Text, {}, QStringLiteral("Autenticação Mecânica"),
         QRectF(x, y + kLinha + 0.5, w, 4), 6, false, kDireita);
 }
 
@@ -111,7 +98,7 @@ void ficha(QList<ReportElement> &out, qreal y)
     const qreal esq = 150; // the left column; the right one holds dates and amounts
     const qreal dir = kLargura - esq;
     cabecalho(out, 0, y, kLargura, QStringLiteral("3"), 42,
-        elemento(ReportElement::Field, QStringLiteral("LINHA_DIGIT"), {}, {}, 11, true, kDireita));
+        layout::element(ReportElement::Field, QStringLiteral("LINHA_DIGIT"), {}, {}, 11, true, kDireita));
     y += 10;
     caixa(out, 0, y, esq, QStringLiteral("Local de Pagamento"),
         fixo(QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO")));
@@ -137,12 +124,12 @@ void ficha(QList<ReportElement> &out, qreal y)
         campo("VALOR_BOLET", true, kDireita));
     y += kLinha;
     const qreal instr = 4 * kLinha;
-    out << elemento(ReportElement::Box, {}, {}, QRectF(0, y, esq, instr), 0)
-        << elemento(ReportElement::Text, {},
+    out << layout::element(ReportElement::Box, {}, {}, QRectF(0, y, esq, instr), 0)
+        << layout::element(ReportElement::Text, {},
                QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
                               "responsabilidade do cedente.)"),
                QRectF(0.8, y + 0.2, esq - 1.6, 3), 5.5);
-    ReportElement instrucoes = elemento(ReportElement::Field, QStringLiteral("INSTR_BOLET"), {},
+    ReportElement instrucoes = layout::element(ReportElement::Field, QStringLiteral("INSTR_BOLET"), {},
         QRectF(2, y + 5, esq - 4, instr - 6), 8, false, Qt::AlignLeft | Qt::AlignTop);
     instrucoes.wordWrap = true;
     out << instrucoes;
@@ -153,25 +140,25 @@ void ficha(QList<ReportElement> &out, qreal y)
     caixa(out, esq, y + 3 * kLinha, dir, QStringLiteral("(=) Valor Cobrado"));
     y += instr;
     const qreal sacado = 17;
-    out << elemento(ReportElement::Box, {}, {}, QRectF(0, y, kLargura, sacado), 0)
-        << elemento(
+    out << layout::element(ReportElement::Box, {}, {}, QRectF(0, y, kLargura, sacado), 0)
+        << layout::element(
                ReportElement::Text, {}, QStringLiteral("Sacado"), QRectF(0.8, y + 0.2, 30, 3), 5.5)
-        << elemento(ReportElement::Field, QStringLiteral("DESCR_SACAD"), {},
+        << layout::element(ReportElement::Field, QStringLiteral("DESCR_SACAD"), {},
                QRectF(2, y + 3.2, esq - 4, 4), 8, true)
-        << elemento(ReportElement::Field, QStringLiteral("END1_SACAD"), {},
+        << layout::element(ReportElement::Field, QStringLiteral("END1_SACAD"), {},
                QRectF(2, y + 7.2, esq - 4, 4), 8)
-        << elemento(ReportElement::Field, QStringLiteral("END2_SACAD"), {},
+        << layout::element(ReportElement::Field, QStringLiteral("END2_SACAD"), {},
                QRectF(2, y + 11.2, esq - 4, 4), 8)
-        << elemento(ReportElement::Text, {}, QStringLiteral("CPF/CNPJ do Sacado"),
+        << layout::element(ReportElement::Text, {}, QStringLiteral("CPF/CNPJ do Sacado"),
                QRectF(esq + 0.8, y + 0.2, dir - 1.6, 3), 5.5)
-        << elemento(ReportElement::Field, QStringLiteral("CNPJ_SACAD"), {},
+        << layout::element(ReportElement::Field, QStringLiteral("CNPJ_SACAD"), {},
                QRectF(esq + 0.8, y + 3.2, dir - 1.6, 4), 8, false, kDireita);
     y += sacado;
-    out << elemento(ReportElement::Text, {},
+    out << layout::element(ReportElement::Text, {},
         QStringLiteral("Autenticação mecânica - Ficha de Compensação"),
         QRectF(esq - 40, y + 0.5, dir + 40, 4), 6, false, kDireita);
     // Clear space on every side of the bars: nothing is printed within 6 mm of them.
-    out << elemento(ReportElement::Bars, QStringLiteral("imgCodBarras"), {},
+    out << layout::element(ReportElement::Bars, QStringLiteral("imgCodBarras"), {},
         QRectF(6, y + 6, kLarguraBarras, kAlturaBarras), 0);
 }
 
@@ -190,7 +177,7 @@ ReportLayout TFrmVisuBoleto::layout()
     recibo(detail.elements, kLargura - kLarguraRecibo, QStringLiteral("Recibo de Entrega"),
         QStringLiteral("2"));
     // Where the page is cut: the receipts above, the bank's part below.
-    detail.elements << elemento(
+    detail.elements << layout::element(
         ReportElement::Line, {}, {}, QRectF(0, kTopoFicha - 6, kLargura, 0), 0);
     ficha(detail.elements, kTopoFicha);
     l.bands = { detail };
