@@ -419,7 +419,12 @@ void FuncPage::mostraCartao(const CartaoLido &c)
     m_edtDepCad->setText(c.dependente);
     m_edtMatricCad->setText(c.matricula);
     m_edtDtNascCad->setText(c.nascimento);
-    m_edtTelefonCad->setText(funcao::SoNumero(c.telefone));
+    // Mobile numbers have gained a ninth digit: the field widens for them rather than
+    // dropping one.
+    const QString fone = funcao::SoNumero(c.telefone);
+    m_edtTelefonCad->setInputMask(fone.size() > 10 ? QStringLiteral("(99)99999-9999;_")
+                                                   : QStringLiteral("(99)9999-9999;_"));
+    m_edtTelefonCad->setText(fone);
     m_sitColab->button(c.situacaoInterna - 1)->setChecked(true);
     m_painel.mostraValores();
 }
@@ -495,7 +500,9 @@ void FuncPage::btnSalvAltCadClick()
     guardaLidos();
     m_painel.limite = atual.limite;
     m_painel.ajudaCusto = atual.ajuda;
+    m_pesquisando = true; // rewriting the amounts is no edit
     m_painel.mostraValores();
+    m_pesquisando = false;
 }
 
 void FuncPage::btnCancAltCadClick()

@@ -162,6 +162,10 @@ private slots:
         QCOMPARE(w<QLineEdit>("edtSituacCad")->text(), QStringLiteral("ATIVO"));
         QCOMPARE(w<QLineEdit>("edtLimitCad")->text(), QStringLiteral("1.500,00"));
         QCOMPARE(w<QLineEdit>("edtAjudCustCad")->text(), QStringLiteral("150,00"));
+        // An eleven-digit mobile is shown whole.
+        const QString cpfAna = server::cpfWithDigits("318554217");
+        QCOMPARE(w<QLineEdit>("edtTelefonCad")->text().remove(QRegularExpression("[^0-9]")),
+                 "119" + cpfAna.mid(1, 8));
         QVERIFY(w<QPushButton>("btnBloqTemp")->isEnabled());
         QVERIFY(!w<QPushButton>("btnDesbCart")->isEnabled());
         QVERIFY(w<QPushButton>("BtnGerarSenha")->isEnabled());
@@ -195,6 +199,32 @@ private slots:
         QCOMPARE(fp->dialogs->lastText(), QStringLiteral("Nenhum cartão foi encontrado com esse argumento!!!"));
         QVERIFY(w<QLineEdit>("edtCartaoCad")->text().isEmpty());
         QVERIFY(!w<QPushButton>("BtnGerarSenha")->isEnabled());
+    }
+
+    void saveReachesTheServer()
+    {
+        open();
+        const auto &f = server::demoFacts();
+        const QString cpf = server::cpfWithDigits("318554217");
+        search(1, f.card.number);
+        w<QLineEdit>("edtDepCad")->setText(QStringLiteral("JOÃO FERREIRA"));
+        w<QLineEdit>("edtLimitCad")->setText(QStringLiteral("2000"));
+        w<QLineEdit>("edtTelefonCad")->setText(QStringLiteral("11988887777"));
+        QVERIFY(w<QPushButton>("btnSalvAltCad")->isEnabled());
+        fp->dialogs->formHandlers.push_back(typesWebUser);
+        w<QPushButton>("btnSalvAltCad")->click();
+        QVERIFY2(fp->dialogs->messages.isEmpty(), qPrintable(fp->dialogs->texts().join('|')));
+        auto value = [&](const char *sql) { return serverValue(srv->databasePath(), sql, cpf); };
+        QCOMPARE(value("SELECT DEPEN_FUNCI FROM KV_FUNCIONARIO WHERE CPF_FUNCI = ?"), QStringLiteral("JOAO FERREIRA"));
+        QCOMPARE(value("SELECT LIMIT_CARTA FROM KV_CARTAO WHERE CPF_FUNCI = ?"), QStringLiteral("200000"));
+        QCOMPARE(value("SELECT CELUL_FUNCI FROM KV_FUNCIONARIO WHERE CPF_FUNCI = ?"), QStringLiteral("11988887777"));
+        QCOMPARE(w<QLineEdit>("edtLimitCad")->text(), QStringLiteral("2.000,00"));
+        QCOMPARE(w<QLineEdit>("edtSaldCad")->text(), QStringLiteral("1.699,70")); // 300,30 already used
+        QVERIFY(!w<QPushButton>("btnSalvAltCad")->isEnabled());
+        // A limit above the institution's maximum is refused; undo puts the saved values back.
+        w<QLineEdit>("edtLimitCad")->setText(QStringLiteral("5000"));
+        w<QPushButton>("btnCancAltCad")->click();
+        QCOMPARE(w<QLineEdit>("edtLimitCad")->text(), QStringLiteral("2.000,00"));
     }
 
     void passwordThenSale()
