@@ -9,6 +9,7 @@
 #include "DemoSeed.h"
 #include "DocDigits.h"
 #include "cards/PainelCartao.h"
+#include "common/widgets/TFrmTipCancel.h"
 #include "common/widgets/TInsCarac.h"
 #include "institution/FuncPage.h"
 #include "institution/PasswordQueue.h"
@@ -118,8 +119,10 @@ class TstEmployerCard : public QObject {
         host->state().stationKind = 2;
         host->state().institutionType = QStringLiteral("2");
         page = new FuncPage(*host, host.get());
+        host->activatePage(PageId::Func);
         host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        QApplication::setActiveWindow(host.get());
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
     }
     template <typename T> T *w(const char *name) { return zxtest::byName<T>(host.get(), QLatin1String(name)); }
     void search(int kind, const QString &argument)
@@ -225,6 +228,69 @@ private slots:
         w<QLineEdit>("edtLimitCad")->setText(QStringLiteral("5000"));
         w<QPushButton>("btnCancAltCad")->click();
         QCOMPARE(w<QLineEdit>("edtLimitCad")->text(), QStringLiteral("2.000,00"));
+    }
+
+    // The assistant's three options, each read back on the server.
+    void cancellationAssistant_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("dismissal") << 0 << "6070001007";
+        QTest::newRow("cancel and request a new card") << 1 << "6070001009";
+        QTest::newRow("cancel only") << 2 << "6070001010";
+    }
+    void cancellationAssistant()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, card);
+        open();
+        search(1, card);
+        const QString cpf = w<QLineEdit>("edtCPFCad")->text().remove(QRegularExpression("[^0-9]"));
+        auto cards = [&] {
+            return serverValue(srv->databasePath(),
+                               "SELECT count(*) FROM KV_CARTAO WHERE CPF_FUNCI = ? AND SITUA_CARTA = '1'", cpf);
+        };
+        QCOMPARE(cards(), QStringLiteral("1"));
+        fp->dialogs->formHandlers.push_back([option](QDialog &d) {
+            auto *f = qobject_cast<TFrmTipCancel *>(&d);
+            Q_ASSERT(f);
+            if (f->windowTitle() != QStringLiteral("Assitente de cancelamento de cartão"))
+                return int(QDialog::Rejected);
+            f->setItemIndex(option);
+            return int(QDialog::Accepted);
+        });
+        fp->dialogs->formHandlers.push_back(typesWebUser);
+        w<QPushButton>("BtnCancEDemit")->click();
+        QCOMPARE(status(card), QStringLiteral("2"));
+        QCOMPARE(w<QLineEdit>("edtSituacCad")->text(), QStringLiteral("CANCELADO"));
+        const QStringList texts = fp->dialogs->texts();
+        QVERIFY2(texts.last().contains("SUCESSO"), qPrintable(texts.join('|')));
+        QCOMPARE(texts.last().contains("TRAZIDAS PARA HOJE"), option == 0);
+        // Only the "new card" option issues one: the employee has an active card again.
+        QCOMPARE(cards(), option == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+        if (option == 1) {
+            QVERIFY2(texts.value(texts.size() - 2).contains("CARTAO(OES) INCLUIDO(S)"), qPrintable(texts.join('|')));
+            // The new card is what the next search shows.
+            search(0, cpf);
+            QCOMPARE(w<QLineEdit>("edtSituacCad")->text(), QStringLiteral("ATIVO"));
+            QVERIFY(w<QLineEdit>("edtCartaoCad")->text().remove(' ') != card);
+        }
+    }
+
+    void accumulatedValueOnCtrlA()
+    {
+        open();
+        const auto &f = server::demoFacts();
+        search(1, f.card.number);
+        // The wait window of the search took the activation; the user is back on the page.
+        QApplication::setActiveWindow(host.get());
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        w<QLineEdit>("edtArgum")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w<QLineEdit>("edtArgum")));
+        QVERIFY(w<QWidget>("TabSheet3")->isVisible());
+        QTest::keyClick(w<QLineEdit>("edtArgum"), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY2(fp->dialogs->lastText().contains("VALOR ACUMULADO DO CARTAO 6070001001 RECALCULADO: 300,30"),
+                 qPrintable(fp->dialogs->texts().join('|')));
     }
 
     void passwordThenSale()
