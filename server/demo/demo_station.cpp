@@ -92,6 +92,22 @@ int main(int argc, char **argv)
     dm.CDSParamet.close();
     if (!written)
         return fail(QStringLiteral("PARAMETRO: ") + tableError);
+    // The companies the station acts for as an employer: its own staff's cards and the
+    // payroll institution of the demo network (chosen at start).
+    zx::DbfTable &multi = dm.CDSMultiInsti;
+    if (!multi.open())
+        return fail(multi.lastError());
+    if (multi.isEmpty()) {
+        const QList<QStringList> companies = { { f.merchantCnpj, "BOA COMPRA (FUNCIONARIOS)", f.merchantTrade },
+            { f.payrollCnpj, "METALURGICA HORIZONTE", "METALURGICA HORIZONTE S/A" } };
+        for (const QStringList &c : companies)
+            if (!(multi.append() && multi.setAsString(QStringLiteral("CNPJ_PESSO"), c[0])
+                    && multi.setAsString(QStringLiteral("APELI_PESS"), c[1])
+                    && multi.setAsString(QStringLiteral("FANTA_PESS"), c[2])
+                    && multi.setAsString(QStringLiteral("TIPO_INSTI"), QStringLiteral("2")) && multi.post()))
+                return fail(QStringLiteral("MULTI_INSTI: ") + multi.lastError());
+    }
+    multi.close();
     // Kind 3 (merchant and employer), instalments allowed, segment 1 (supermarkets) and
     // municipality 1, as the server would hand them back.
     if (!settings.setCodigo(3) || !settings.setParcelar(f.merchantMaxInstallments > 1)

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class QLineEdit;
 
@@ -25,6 +27,10 @@ public:
         QLineEdit *dependente = nullptr;
         QLineEdit *saldo = nullptr;
         QLineEdit *limite = nullptr;
+        // Not among the eight, but written by the panel too: the page's status field and
+        // (employee page only) the cost allowance.
+        QLineEdit *situacao = nullptr;
+        QLineEdit *ajuda = nullptr;
     };
 
     // Last read (or saved) values: they decide what counts as changed when saving.
@@ -33,7 +39,10 @@ public:
         QString situacaoInterna = QStringLiteral("1");
     };
 
-    // Points the panel at a page's controls.
+    // The one panel of the program: the employee page and the loyalty page bind it.
+    static PainelCartao &compartilhado();
+
+    // Points the panel at a page's controls (ligaPainel).
     void liga(const Campos &campos);
     bool ligado() const { return m_cpf != nullptr; }
     // The bound controls, null when the page's control is gone.
@@ -47,14 +56,31 @@ public:
     UltimaLeitura ultima;
     Money saldo() const { return limite - acumulado; }
 
-    // Writes balance and limit into the bound controls (1.234,56).
+    // Status code of the card shown ("" when none).
+    QString situacao;
+    // "BLOQ. TEMPORÁRIO", "ATIVO", "CANCELADO", "BLOQUEADO"; empty for any other code.
+    static QString textoSituacao(const QString &codigo);
+
+    // Writes balance, limit and allowance into the bound controls (1.234,56).
     void mostraValores() const;
-    // Empties the eight controls and forgets the card: amounts 0, last-read values
-    // blank, internal situation "1".
+    // Empties the bound controls and forgets the card: amounts 0, last-read values
+    // blank, internal situation "1"; every page disables its card actions (limpaPainel).
     void limpa();
+    // Shows the status text in the bound status field (an unknown code leaves it) and
+    // lets every page enable its actions for that status (mostraSituacao).
+    void mostraSituacao(const QString &codigo);
+
+    // What each page does with its buttons: on an emptied panel, and for a status.
+    // `owner` identifies the registration (a page removes its own when it goes).
+    void aoLimpar(const void *owner, std::function<void()> f);
+    void aoMostrarSituacao(const void *owner, std::function<void(const QString &)> f);
+    void esquece(const void *owner);
 
 private:
     QPointer<QLineEdit> m_cpf, m_cartao, m_nascimento, m_telefone, m_nome, m_dependente, m_saldo, m_limite;
+    QPointer<QLineEdit> m_situacao, m_ajuda;
+    std::vector<std::pair<const void *, std::function<void()>>> m_aoLimpar;
+    std::vector<std::pair<const void *, std::function<void(const QString &)>>> m_aoSituacao;
 };
 
 } // namespace zx

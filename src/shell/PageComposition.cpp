@@ -4,6 +4,7 @@
 #include "shell/TFrmPrincipal.h"
 
 #include "common/TFuncao.h"
+#include "institution/FuncPage.h"
 #include "merchant/CardPage.h"
 #include "service/Twc.h"
 
@@ -16,6 +17,7 @@ void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
     new CardPage(frame, &frame);
+    new FuncPage(frame, &frame);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {

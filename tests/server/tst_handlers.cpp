@@ -16,7 +16,10 @@ namespace {
 const QSet<QString> kServed
     = { "kv1.getResp", "kv1.getResCart", "kv1.getAutoriz", "kv1.CancAutoriz", "kv1_F.getResp",
           "kv1_F.getResCart", "kv1_F.getAutoriz", "kv1_F.CancAutoriz", "kv3.getDSXML2",
-          "kv3.execSQL2", "kv3.execTrans", "kv3.getDatHor", "kv3.getUserOk", "servico.getUltMatr" };
+          "kv3.execSQL2", "kv3.execTrans", "kv3.getDatHor", "kv3.getUserOk", "servico.getUltMatr",
+          "kv3.altStatCart", "kv3.altDepFunc", "kv3.altLimitFunc", "kv3.altAjuCust",
+          "kv3.getAntParcFut", "kv3.ajustAcum", "kv3.ajustAcumTp2", "kv3.altIdUser",
+          "kv3.incFuncXML" };
 
 class FixedAnswer : public ServiceHandler {
 public:

@@ -93,7 +93,7 @@ private slots:
             << "não atendida";
         QTest::newRow("declared, not served (kv3)")
             << "kv3"
-            << envelope("altStatCart",
+            << envelope("getDadAut",
                    { { "idCliente", soap::XsdType::String, "x" },
                        { "prmAlt", soap::XsdType::String, "y" } })
             << ""
