@@ -3,6 +3,7 @@
 #include "AccountOperations.h"
 #include "CardOperations.h"
 #include "ClockOperations.h"
+#include "ReportOperations.h"
 #include "SqlOperations.h"
 
 namespace zx::server {
@@ -25,6 +26,7 @@ void registerServedOperations(
     add(registry, std::make_unique<CardOperations>(db, clock));
     add(registry, std::make_unique<SqlOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<ReportOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

@@ -5,6 +5,8 @@
 
 #include "common/TFuncao.h"
 #include "merchant/CardPage.h"
+#include "merchant/StatementPage.h"
+#include "institution/ReportsPage.h"
 #include "service/Twc.h"
 
 namespace zx {
@@ -16,6 +18,8 @@ void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
     new CardPage(frame, &frame);
+    new StatementPage(frame, &frame);
+    new ReportsPage(frame, &frame);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {

@@ -16,7 +16,8 @@ namespace {
 const QSet<QString> kServed
     = { "kv1.getResp", "kv1.getResCart", "kv1.getAutoriz", "kv1.CancAutoriz", "kv1_F.getResp",
           "kv1_F.getResCart", "kv1_F.getAutoriz", "kv1_F.CancAutoriz", "kv3.getDSXML2",
-          "kv3.execSQL2", "kv3.execTrans", "kv3.getDatHor", "kv3.getUserOk", "servico.getUltMatr" };
+          "kv3.execSQL2", "kv3.execTrans", "kv3.getDatHor", "kv3.getUserOk", "servico.getUltMatr", "kv2.getFuncSint", "kv2.getFuncAnalit",
+          "kv2.getAutApFec", "kv2.getRelAut", "kv2.getERF" };
 
 class FixedAnswer : public ServiceHandler {
 public:
@@ -100,11 +101,11 @@ private slots:
         // The first operation is free: a refused handler registers none of its operations.
         QVERIFY(!reg.add(std::make_unique<FixedAnswer>(
                              QList<ServiceHandler::OperationKey> {
-                                 { "kv2", "getRelAut" }, { service, operation } },
+                                 { "kv2", "getAutUserPer" }, { service, operation } },
                              "x"),
             &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY(!reg.serves("kv2", "getRelAut"));
+        QVERIFY(!reg.serves("kv2", "getAutUserPer"));
         QCOMPARE(reg.serves(service, operation), kServed.contains(service + u'.' + operation));
     }
 
@@ -114,11 +115,11 @@ private slots:
     {
         zxtest::DemoServer d;
         QVERIFY(d.dispatcher().registry().add(std::make_unique<FixedAnswer>(
-            QList<ServiceHandler::OperationKey> { { "kv2", "getRelAut" } }, "RELATORIO")));
-        QCOMPARE(d.callText("kv2", "getRelAut", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
-        QCOMPARE(d.callText("kv2", "getRelAut", { "pedido" }, d.now.date().addDays(-5)),
+            QList<ServiceHandler::OperationKey> { { "kv2", "getAutUserPer" } }, "RELATORIO")));
+        QCOMPARE(d.callText("kv2", "getAutUserPer", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
+        QCOMPARE(d.callText("kv2", "getAutUserPer", { "pedido" }, d.now.date().addDays(-5)),
             QStringLiteral("no"));
-        QVERIFY(!d.dispatcher().registry().serves("kv2", "getERF"));
+        QVERIFY(!d.dispatcher().registry().serves("kv2", "getTtDebFc"));
     }
 };
 
