@@ -2,6 +2,7 @@
 // The merchant's statements as data: the closing period texts, the kv2 requests of the
 // sales lists (getRelAut) and the summary statement (getERF), the rows of their report
 // data files and the layouts that print them. The print page only asks and shows.
+#include "common/core/Money.h"
 #include "pagekit/ReportColumnMap.h"
 #include "printing/ColumnarLayout.h"
 #include "service/Twc.h"
