@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "common/TFuncao.h"
+#include "institution/ActiveCards.h"
 #include "institution/ClosingPrinter.h"
 #include "institution/ClosingReports.h"
 #include "pagekit/RadioGroup.h"
@@ -218,6 +219,10 @@ void ReportsPage::btnImpFuncClick()
         else
             m_resultado = printer.impFuncPend(
                 QStringLiteral("1"), m_cartao->text().trimmed(), m_parcFut->isChecked());
+        break;
+    case 6:
+        m_resultado = ActiveCards(wc, m_host.state().companyName)
+                          .relCartoesAtivos(m_host.state().stationCnpj, t);
         break;
     default:
         documento(m_opcao->itemIndex(), compet);

@@ -343,6 +343,32 @@ void TstReports::employerClosings()
         QVERIFY(text.contains(QStringLiteral("Total Geral >>>")));
         QVERIFY(text.contains(money(expected)));
     }
+
+    // The active cards, fetched in pages and sorted by name; QTDE is the server's count.
+    zxtest::byName<QRadioButton>(&host, QStringLiteral("rgOpcFunc_6"))->click();
+    fp->dialogs->clear();
+    const QString pdf4 = fp->root() + QStringLiteral("/cartoes.pdf");
+    fp->dialogs->formHandlers.push_back(savesPdf(*fp, pdf4, &previews));
+    imprimir->click();
+    QCOMPARE(previews, 3);
+    QCOMPARE(page->ultimoResultado(), fp->programFolder() + QStringLiteral("/Rel.txt"));
+    const QStringList cards = lines(page->ultimoResultado());
+    const qint64 active = sqlCents(srv->databasePath(),
+        QStringLiteral("select count(*) from KV_CARTAO C join KV_FUNCIONARIO FC on "
+                       "C.CPF_FUNCI = FC.CPF_FUNCI and C.CNPJ_INSTI = FC.CNPJ_INSTI where "
+                       "C.CNPJ_INSTI = ? and C.SITUA_CARTA = '1' and FC.SITUA_FUNCI <> '2'"),
+        { demo.payrollCnpj });
+    QCOMPARE(cards.size(), int(active));
+    QStringList names;
+    for (const QString &c : cards)
+        names << c.section(u'|', 1, 1);
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(names, sorted);
+    QCOMPARE(cards.first(), QStringLiteral("607 000 100 1|ANA PAULA FERREIRA|318.554.217-71|1500,00"));
+    if (pdftotext)
+        QVERIFY(pdfText(pdf4).contains(QRegularExpression(
+            QStringLiteral("QTDE:\\s+%1").arg(active))));
 }
 
 QTEST_MAIN(TstReports)
