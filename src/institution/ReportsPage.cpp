@@ -33,13 +33,15 @@ ReportsPage::ReportsPage(PageHost &host, QObject *parent)
 {
     m_page = new QWidget;
     m_page->setObjectName(QStringLiteral("TabSheet4"));
+    // Controls sit at the places the station's users know; the page keeps room for all.
+    m_page->setMinimumSize(760, 345);
 
     auto *lblCompet = new QLabel(QStringLiteral("Competência:"), m_page);
-    lblCompet->setGeometry(16, 12, 80, 21);
+    lblCompet->setGeometry(16, 12, 90, 21);
     m_compet = new QLineEdit(m_page);
     m_compet->setObjectName(QStringLiteral("edtCompFunc"));
     m_compet->setInputMask(QStringLiteral("99/9999;_"));
-    m_compet->setGeometry(100, 10, 80, 24);
+    m_compet->setGeometry(110, 10, 80, 24);
 
     m_opcao = new RadioGroup(QStringLiteral("rgOpcFunc"), QStringLiteral("Selecione uma opção:"),
         { QStringLiteral("Relação de Autorizações dos Funcionários da Competência(Sintético)"),
@@ -52,6 +54,7 @@ ReportsPage::ReportsPage(PageHost &host, QObject *parent)
             QStringLiteral("Débito resumido do funcionário(Mês anterior, atual e futuros)") },
         m_page);
     m_opcao->setGeometry(16, 40, 520, 250);
+    m_opcao->setMinimumHeight(250);
     m_opcao->setItemIndex(0);
 
     m_gbArq = new QGroupBox(m_page);
@@ -83,7 +86,7 @@ ReportsPage::ReportsPage(PageHost &host, QObject *parent)
 
     m_imprimir = new QPushButton(QStringLiteral("&Imprimir"), m_page);
     m_imprimir->setObjectName(QStringLiteral("btnImpFunc"));
-    m_imprimir->setGeometry(16, 300, 100, 30);
+    m_imprimir->setGeometry(16, 305, 100, 30);
 
     connect(m_opcao, &RadioGroup::itemClicked, this, &ReportsPage::rgOpcFuncClick);
     connect(m_opcao, &RadioGroup::itemClicked, this,
