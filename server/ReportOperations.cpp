@@ -77,7 +77,7 @@ QList<ServiceHandler::OperationKey> ReportOperations::operations() const
     const QString kv2 = QStringLiteral("kv2");
     return { { kv2, QStringLiteral("getFuncSint") }, { kv2, QStringLiteral("getFuncAnalit") },
         { kv2, QStringLiteral("getAutApFec") }, { kv2, QStringLiteral("getRelAut") },
-        { kv2, QStringLiteral("getERF") } };
+        { kv2, QStringLiteral("getERF") }, { kv2, QStringLiteral("getDebResFc") } };
 }
 
 OperationResult ReportOperations::handle(const OperationCall &call)
@@ -97,6 +97,8 @@ OperationResult ReportOperations::handle(const OperationCall &call)
         r.value = autApFec(req);
     else if (op == u"getRelAut")
         r.value = relAut(req);
+    else if (op == u"getDebResFc")
+        r.value = debResFc(req);
     else
         r.value = erf(req);
     return r;
@@ -305,6 +307,53 @@ QString ReportOperations::erf(const QString &text)
                 QStringLiteral("Taxa do contrato sobre as vendas do per\u00edodo"), c.text() },
             { QStringLiteral("VALOR L\u00cdQUIDO A RECEBER"), money(gross - fee),
                 QStringLiteral("Cr\u00e9dito em conta ap\u00f3s o fechamento"), c.text() } });
+}
+
+QString ReportOperations::debResFc(const QString &text)
+{
+    const Request q = parse(text);
+    if (!q.ok)
+        return errorReply(kInvalid);
+    const QString inst = digitsOf(q["CNPJ_INSTI"]);
+    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], inst); !no.isEmpty())
+        return no;
+    const QString cpf = digitsOf(q["NUMER_CPF"]);
+    if (cpf.isEmpty())
+        return errorReply(QStringLiteral("CPF NAO INFORMADO"));
+    // The closed month, the open one and every later one with instalments.
+    const Competence open = Competence::of(m_clock().date());
+    QList<Row> rows;
+    Money total;
+    QString name;
+    for (int k = -1; k <= 12; ++k) {
+        const Competence c = open.plus(k);
+        Money sum;
+        int parts = 0;
+        for (const Instalment &i : m_closings.instalments(
+                 c, inst, {}, ClosingService::holdersOf(q["FUNCI_AUTOR"]))) {
+            if (i.cpf != cpf)
+                continue;
+            sum += i.value;
+            ++parts;
+            name = i.name;
+        }
+        if (k > 0 && parts == 0)
+            continue;
+        const QString when = k < 0 ? QStringLiteral("anterior")
+            : k == 0               ? QStringLiteral("atual")
+                                   : QStringLiteral("futura");
+        rows << Row { QStringLiteral("COMPET\u00caNCIA %1 (%2)").arg(c.text(), when), money(sum),
+            QStringLiteral("%1 parcela(s) de %2 a %3").arg(parts).arg(dmy(c.first()), dmy(c.last())),
+            QString() };
+        total += sum;
+    }
+    if (name.isEmpty())
+        return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "DESCR_FUNCI" }, {});
+    rows << Row { QStringLiteral("TOTAL DO D\u00c9BITO"), money(total),
+        QStringLiteral("Compras a descontar do funcion\u00e1rio"), QString() };
+    for (Row &r : rows)
+        r[3] = name;
+    return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "DESCR_FUNCI" }, rows);
 }
 
 } // namespace zx::server

@@ -28,6 +28,7 @@ private:
     QString autApFec(const QString &request);
     QString relAut(const QString &request);
     QString erf(const QString &request);
+    QString debResFc(const QString &request);
     // Empty when the request's web user may act for the company; the refusal otherwise.
     QString refusal(const QString &login, const QString &password, const QString &company);
 

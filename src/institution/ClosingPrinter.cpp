@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "institution/ClosingReports.h"
 #include "institution/PayrollFile.h"
+#include "pagekit/ExtResLayout.h"
 #include "pagekit/ListReport.h"
 #include "platform/Platform.h"
 #include "service/Twc.h"
@@ -131,6 +132,33 @@ QString ClosingPrinter::impFuncPend(
     ListConventions c;
     c.versao = true;
     return rel.imprime(query, grid, c);
+}
+
+QString ClosingPrinter::impDebFunc(const QString &kind, const QString &cpf)
+{
+    Twc &wc = m_wc;
+    const QString cnpj = m_wc.cnpjEstac;
+    ListQuery query(m_wc,
+        ListQuery::service(m_wc, forma(), [&wc, cnpj, kind, cpf](const UsuarioWeb &u) {
+            return wc.chama(QStringLiteral("kv2"), QStringLiteral("getDebResFc"),
+                         { closing::debResFcRequest(u, cnpj, kind, cpf, QString()) })
+                .toString();
+        }));
+    protocol::GridModel grid;
+    ListConventions c;
+    c.mensaRetor = true;
+    c.versao = true;
+    if (query.run(grid, c) != ListOutcome::Rows)
+        return {};
+    ListReport rel(extres::rptExtRes(), extres::map());
+    rel.setLabel(QStringLiteral("lblPeriodo2"),
+        QStringLiteral("Func.: ") + grid.row(0).value(3)
+            + (kind == u"2" ? QStringLiteral(" (Empresarial)") : QString()));
+    rel.setLabel(QStringLiteral("lblEstabel2"), m_company);
+    if (!rel.writeData(grid))
+        return {};
+    rel.preview();
+    return rel.dataPath();
 }
 
 } // namespace zx

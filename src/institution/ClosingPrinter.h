@@ -23,6 +23,10 @@ public:
     QString impFuncPend(const QString &kind, const QString &card, bool futureInstalments,
         const QString &cpf = QString());
 
+    // The summarised debt of one employee (previous, current and future competences).
+    // The cancellation term that goes with it for a cancelled card is not printed here.
+    QString impDebFunc(const QString &kind, const QString &cpf);
+
     // MES_mmyyyy.txt in the program folder.
     static QString payrollPath(const QString &competence);
 

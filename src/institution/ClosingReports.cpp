@@ -64,6 +64,15 @@ QString autApFecRequest(const UsuarioWeb &u, const QString &cnpj, const QString 
             card.trimmed(), futureInstalments ? "1" : "2" });
 }
 
+QString debResFcRequest(const UsuarioWeb &u, const QString &cnpj, const QString &kind,
+    const QString &cpf, const QString &card)
+{
+    return request({ "LOGIN_USER", "SENHA_USER", "CNPJ_INSTI", "FUNCI_AUTOR", "NUMER_CPF",
+                       "NUMER_CARTA" },
+        { u.login.trimmed(), u.senha, funcao::SoNumero(cnpj).trimmed(), kind, cpf.trimmed(),
+            funcao::SoNumero(card) });
+}
+
 QString periodText(const QString &competence, const QString &kind)
 {
     return QStringLiteral("Fechamento relativo ao mês: ") + competence

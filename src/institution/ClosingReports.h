@@ -24,6 +24,10 @@ QString funcAnalitRequest(const UsuarioWeb &u, const QString &cnpj, const QStrin
 QString autApFecRequest(const UsuarioWeb &u, const QString &cnpj, const QString &kind,
     const QString &cpf, const QString &card, bool futureInstalments);
 
+// getDebResFc: FUNCI_AUTOR "1"; NUMER_CARTA empty unless the cancellation term is wanted.
+QString debResFcRequest(const UsuarioWeb &u, const QString &cnpj, const QString &kind,
+    const QString &cpf, const QString &card);
+
 // "Fechamento relativo ao mês: " + competence (+ " (Empresarial)" for kind "2").
 QString periodText(const QString &competence, const QString &kind);
 

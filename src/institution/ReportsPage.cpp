@@ -227,6 +227,13 @@ void ReportsPage::btnImpFuncClick()
         m_resultado = ActiveCards(wc, m_host.state().companyName)
                           .relCartoesAtivos(m_host.state().stationCnpj, t);
         break;
+    case 7:
+        if (!TFuncao::CalculaCnpjCpf(cpf, true)) {
+            m_cpf->setFocus();
+            return;
+        }
+        m_resultado = printer.impDebFunc(QStringLiteral("1"), cpf);
+        break;
     default:
         documento(m_opcao->itemIndex(), compet);
         break;

@@ -4,6 +4,7 @@
 #include "common/core/Cp1252.h"
 #include "common/core/Money.h"
 #include "common/core/TextHelpers.h"
+#include "pagekit/ExtResLayout.h"
 #include "pagekit/ListReport.h"
 #include "platform/Platform.h"
 #include "service/Twc.h"
@@ -132,7 +133,7 @@ QString StatementPrinter::imprimeERF(
         }
     }
 
-    ListReport rel(statement::rptExtRes(), statement::extResMap());
+    ListReport rel(extres::rptExtRes(), extres::map());
     rel.setLabel(QStringLiteral("lblPeriodo2"),
         QStringLiteral("Fechamento relativo ao mês: ") + competenciaExtrato
             + (escopo == u"2" ? QStringLiteral(" (Empresarial)") : QString()));

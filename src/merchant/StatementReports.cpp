@@ -148,25 +148,6 @@ ReportColumnMap relVendaMap(bool closingList)
         .column(closingList ? 6 : 7);
 }
 
-ColumnarLayout rptExtRes()
-{
-    ColumnarLayout l;
-    l.name = QStringLiteral("rptExtRes");
-    l.pipeline = QStringLiteral("TxtExtRes");
-    l.fields = { { "Especific", false, 80 }, { "Valor", false, 15 }, { "Historico", false, 200 } };
-    l.title = QStringLiteral("EXTRATO RESUMIDO");
-    l.labels = { { "lblEstabel2", {} }, { "lblPeriodo2", {} } };
-    l.columns = { { "Especificação", "Especific", 70, {} },
-        { "Valor", "Valor", 28, Qt::AlignRight | Qt::AlignVCenter },
-        { "Histórico", "Historico", 0, {} } };
-    return l;
-}
-
-ReportColumnMap extResMap()
-{
-    return ReportColumnMap().column(0).column(1).column(2);
-}
-
 Antecipacao antecipacao(const QString &competencia, int quinzena, const QDate &inicio, Money total)
 {
     Antecipacao a;

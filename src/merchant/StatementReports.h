@@ -57,9 +57,6 @@ ColumnarLayout rptRelVenda();
 // 6 instalment of a closing list, 7 instalment of the other lists.
 ReportColumnMap relVendaMap(bool closingList);
 
-ColumnarLayout rptExtRes();
-ReportColumnMap extResMap();
-
 // The advance of a statement: the due date is the fortnight's last day plus one month
 // plus 5 days; the value is the total discounted at 3 % a month from the given day.
 struct Antecipacao {

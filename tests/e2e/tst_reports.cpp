@@ -369,6 +369,23 @@ void TstReports::employerClosings()
     if (pdftotext)
         QVERIFY(pdfText(pdf4).contains(QRegularExpression(
             QStringLiteral("QTDE:\\s+%1").arg(active))));
+
+    // The summarised debt of one employee: its competences and their total.
+    zxtest::byName<QRadioButton>(&host, QStringLiteral("rgOpcFunc_7"))->click();
+    zxtest::byName<QLineEdit>(&host, QStringLiteral("edtCPFRelFunc"))->setText("16739254800");
+    fp->dialogs->clear();
+    const QString pdf5 = fp->root() + QStringLiteral("/debito.pdf");
+    fp->dialogs->formHandlers.push_back(savesPdf(*fp, pdf5, &previews));
+    imprimir->click();
+    QCOMPARE(fp->dialogs->texts(), QStringList());
+    QCOMPARE(previews, 4);
+    const QStringList debt = lines(page->ultimoResultado());
+    QVERIFY(debt.size() >= 3);
+    QVERIFY(debt.last().startsWith(QStringLiteral("TOTAL DO D")));
+    QCOMPARE(Money::parse(debt.last().section(u'|', 1, 1))->cents(),
+        dataFileCents(debt.mid(0, debt.size() - 1), 1));
+    if (pdftotext)
+        QVERIFY(pdfText(pdf5).contains(QStringLiteral("Func.: HELENA CARDOSO VIEIRA")));
 }
 
 QTEST_MAIN(TstReports)

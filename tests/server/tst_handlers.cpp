@@ -17,7 +17,7 @@ const QSet<QString> kServed
     = { "kv1.getResp", "kv1.getResCart", "kv1.getAutoriz", "kv1.CancAutoriz", "kv1_F.getResp",
           "kv1_F.getResCart", "kv1_F.getAutoriz", "kv1_F.CancAutoriz", "kv3.getDSXML2",
           "kv3.execSQL2", "kv3.execTrans", "kv3.getDatHor", "kv3.getUserOk", "servico.getUltMatr", "kv2.getFuncSint", "kv2.getFuncAnalit",
-          "kv2.getAutApFec", "kv2.getRelAut", "kv2.getERF" };
+          "kv2.getAutApFec", "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc" };
 
 class FixedAnswer : public ServiceHandler {
 public:
