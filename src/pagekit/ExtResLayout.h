@@ -7,7 +7,7 @@
 namespace zx::extres {
 
 ColumnarLayout rptExtRes();
-// Reply columns 0 specification, 1 value (as received), 2 history.
+// Reply columns 0 the line (Especificação), 1 value (as received), 2 history.
 ReportColumnMap map();
 
 } // namespace zx::extres
