@@ -1,4 +1,5 @@
 #include "DemoSeed.h"
+#include "DemoSalesHistory.h"
 
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -58,6 +59,10 @@ struct Employee {
 
 const char kPermSale[] = "Hu3wZc5Tn0R=";
 const char kPermAdm[] = "Pb6sGy1Vk8J=";
+// The payroll institution's own deduction file: matrícula, CPF, name, value with a point.
+const char kPayrollLayout[]
+    = "DEC=.##MATRICULATQBKV6-R|;|CPF_FUNCITQBKV11-L|;|DESCR_FUNCITQBKV30-L|;|"
+      "VALOR_DEBITARTQBKV12-R";
 
 } // namespace
 
@@ -186,7 +191,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
                 { "DIA_FECHA", i[3] }, { "TIPO_INSTI", i[2] }, { "DIA_PAGA", "10" },
                 { "TXPRO_INSTI", "1" }, { "VERIF_SEGME", "2" }, { "LIMIT_LIMIT", i[4] },
                 { "AJCUS_INSTI", "2" }, { "ACERT_INSTI", dmy(today.addYears(-2)) },
-                { "BLOQU_PARCE", "2" }, { "NUMER_CONTRA", i[5] }, { "LAYOU_INSTI", "" } });
+                { "BLOQU_PARCE", "2" }, { "NUMER_CONTRA", i[5] },
+                { "LAYOU_INSTI", i[0] == f.payrollCnpj ? kPayrollLayout : "" } });
 
     // Employees and their cards: institution, list.
     auto addEmployees = [&](const QString &inst, const QString &cardType,
@@ -440,6 +446,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
                 { "INSCR_MUNIC", "004728" }, { "NOTA_RPS", r[3] }, { "VALOR_RPS", r[4] },
                 { "SITUA_RPS", "1" } });
 
+    if (ok)
+        ok = seedSalesHistory(db, today, error);
     if (!ok) {
         db.rollback();
         return false;

@@ -4,6 +4,7 @@
 #include "CardOperations.h"
 #include "ClockOperations.h"
 #include "EmployeeCardOperations.h"
+#include "ReportOperations.h"
 #include "SqlOperations.h"
 
 namespace zx::server {
@@ -27,6 +28,7 @@ void registerServedOperations(
     add(registry, std::make_unique<SqlOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<EmployeeCardOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<ReportOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

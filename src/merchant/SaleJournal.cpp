@@ -319,6 +319,17 @@ QList<VendaPendente> pendentes(TDM &dm, bool *ok)
     return out;
 }
 
+QString ultimaAutorizada(TDM &dm)
+{
+    QString numero;
+    Filtrada a(dm.CDSVenda, kSitua, letra(Situacao::Autorizada));
+    if (!a.ok)
+        return numero;
+    for (DbfTable &t = a.t; !t.eof(); t.next())
+        numero = t.asString(kAutor).trimmed();
+    return numero;
+}
+
 bool primeiraPendenteComCartao(TDM &dm)
 {
     const QList<VendaPendente> p = pendentes(dm);

@@ -71,6 +71,8 @@ bool adicionaCartaoConhecido(TDM &dm, const QString &cartao);
 // Pending rows in table order: the one query behind the start-up check, the check at
 // close and the window's decision to keep the journal.
 QList<VendaPendente> pendentes(TDM &dm, bool *ok = nullptr);
+// The authorization number of the last "A" row in table order; empty when none.
+QString ultimaAutorizada(TDM &dm);
 // True when the first pending row has a card number (what the checks ask about).
 bool primeiraPendenteComCartao(TDM &dm);
 // Marks "C" the row equal to the sale's card, date, amount and situation; true when a

@@ -95,7 +95,10 @@ ReportLayout ColumnarLayout::build() const
     // Page header: title, labels, page x of y and date at the corner, column titles.
     ReportBand header;
     header.kind = ReportBand::PageHeader;
-    header.elements << aligned(text(title, QRectF(0, 0, page, 8), 12, true), Qt::AlignCenter);
+    header.elements << aligned(titleLabel.isEmpty()
+                                   ? text(title, QRectF(0, 0, page, 8), 12, true)
+                                   : label(titleLabel, title, QRectF(0, 0, page, 8), 12, true),
+        Qt::AlignCenter);
     if (pageOfPages)
         header.elements << layout::pageOfPages(QRectF(page - kCorner, 0, kCorner, 4));
     if (printDate)

@@ -24,6 +24,9 @@ struct ColumnarLayout {
     QString pipeline; // TxtRelVenda, ...
     QList<ReportField> fields; // pipeline fields, in the data file's order
     QString title;
+    // When named, the title is a run-time label of that name (title its design text),
+    // for reports whose writer chooses the title (TitRel4).
+    QString titleLabel;
     QList<ColumnarLabel> labels; // one header line each, under the title
     QList<ColumnarColumn> columns;
 

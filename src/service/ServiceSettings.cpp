@@ -47,6 +47,11 @@ QString ServiceSettings::updateUrl()
     return readConfig(kUpdateUrlKey, defaultUpdateUrl());
 }
 
+QString ServiceSettings::statementsUrl()
+{
+    return readConfig(kStatementsUrlKey, endpoint().base + QStringLiteral("relatorios/"));
+}
+
 void ServiceSettings::setBaseOverride(const QString &base)
 {
     overrideBase() = base.trimmed();

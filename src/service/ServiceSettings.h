@@ -31,6 +31,8 @@ public:
     static inline const QString kBaseKey = QStringLiteral("URL_WS");
     static inline const QString kNamespaceKey = QStringLiteral("NAMESPACE_WS");
     static inline const QString kUpdateUrlKey = QStringLiteral("URL_ATUALIZA");
+    // The web statements application that serves the competences after 04/2018.
+    static inline const QString kStatementsUrlKey = QStringLiteral("URL_EXTRATOS");
 
     static QString defaultBase() { return QStringLiteral(ZX_DEFAULT_SERVICE_BASE); }
     static QString defaultNamespace() { return QStringLiteral(ZX_DEFAULT_SERVICE_NAMESPACE); }
@@ -40,6 +42,9 @@ public:
     // "/" gets it). An override set for this run wins over the file.
     static ServiceEndpoint endpoint();
     static QString updateUrl();
+    // URL_EXTRATOS; by default the statements page next to the services: base +
+    // "relatorios/".
+    static QString statementsUrl();
 
     // For this run only (zxtool --base, tests); an empty text removes the override.
     static void setBaseOverride(const QString &base);

@@ -5,7 +5,9 @@
 
 #include "common/TFuncao.h"
 #include "institution/FuncPage.h"
+#include "institution/ReportsPage.h"
 #include "merchant/CardPage.h"
+#include "merchant/StatementPage.h"
 #include "service/Twc.h"
 
 namespace zx {
@@ -18,6 +20,8 @@ void composePages(TFrmPrincipal &frame)
     composeServiceClient(frame, Twc::instance());
     new CardPage(frame, &frame);
     new FuncPage(frame, &frame);
+    new StatementPage(frame, &frame);
+    new ReportsPage(frame, &frame);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {

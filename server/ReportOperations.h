@@ -1,0 +1,40 @@
+#pragma once
+// The report operations of kv2: the employer's closings (getFuncSint, getFuncAnalit,
+// getAutApFec) and the merchant's sales lists and statement (getRelAut, getERF). Every
+// request names its web user, checked as the station's login is; only the merchant's
+// day list goes without one.
+#include "AccountService.h"
+#include "ClosingService.h"
+#include "ServiceHandler.h"
+
+namespace zx::server {
+
+class ReportOperations : public ServiceHandler {
+public:
+    ReportOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
+        : m_accounts(db, std::move(operatorCnpj), clock)
+        , m_closings(db)
+        , m_clock(std::move(clock))
+    {
+    }
+    QList<OperationKey> operations() const override;
+    OperationResult handle(const OperationCall &call) override;
+
+    static constexpr int kMaxPeriodDays = 45;
+
+private:
+    QString funcSint(const QString &request);
+    QString funcAnalit(const QString &request);
+    QString autApFec(const QString &request);
+    QString relAut(const QString &request);
+    QString erf(const QString &request);
+    QString debResFc(const QString &request);
+    // Empty when the request's web user may act for the company; the refusal otherwise.
+    QString refusal(const QString &login, const QString &password, const QString &company);
+
+    AccountService m_accounts;
+    ClosingService m_closings;
+    Clock m_clock;
+};
+
+} // namespace zx::server
