@@ -546,13 +546,15 @@ bool TFrmPreviewDOS::imprimeFaixa(int inicio, int fim, const QString &porta)
     if (doc.isPaged() && !(cur && TextDocument::isPageMarker(cur->text())))
         vaiParaPagina(start, false);
 
+    QString detalhe;
     const TextPrintJob::Result result
         = TextPrintJob::print(doc, start, end, porta, { m_limiteLinhas, m_avancoFinal },
-            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+            &detalhe);
 
     aguarde.hide();
     QApplication::restoreOverrideCursor();
-    TextPrintJob::report(result);
+    TextPrintJob::report(result, detalhe);
     m_imprimir->setEnabled(true);
     m_imprimindo = false;
     return result == TextPrintJob::Result::Printed;

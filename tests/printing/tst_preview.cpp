@@ -18,6 +18,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include "printing/PrinterPort.h"
+
+#include <QFileInfo>
 #include <QTest>
 
 using namespace zx;
@@ -370,12 +373,18 @@ void TstPreview::printRange()
 void TstPreview::unseenPrintsAtOnce()
 {
     FakePlatform fp;
-    // No PORTA yet: the default is written back, and that port is used.
+    // No PORTA yet: the default is written back, and that port is used. No test writes
+    // to a real printer: only where LPT1 names no device, which the message then says.
+    if (QFileInfo(PrinterPort::devicePath(QStringLiteral("LPT1"))).exists()
+        && !QFileInfo(PrinterPort::devicePath(QStringLiteral("LPT1"))).isFile())
+        QSKIP("this machine has a printer device on LPT1");
     TFrmPreviewDOS p(2, true, false, 1000);
     fill(p, 2);
-    p.exibe();
+    QCOMPARE(p.exibe(), int(QDialog::Rejected));
     QCOMPARE(printtest::readKv(fp.root(), QStringLiteral("PORTA")), QStringLiteral("LPT1"));
     QVERIFY(fp.dialogs->modalForms.isEmpty());
+    QCOMPARE(fp.dialogs->messages.size(), 1);
+    QVERIFY(fp.dialogs->messages.first().text.contains(QStringLiteral("A porta LPT1 ")));
 
     const QString port = fp.root() + QStringLiteral("/porta.prn");
     printtest::writeKv(fp.root(), QStringLiteral("PORTA"), port);

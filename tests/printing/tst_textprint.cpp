@@ -9,6 +9,7 @@
 #include "printing/TextPrintJob.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace zx;
@@ -58,6 +59,8 @@ private slots:
     void alinhCampo();
     void portPaths_data();
     void portPaths();
+    void noDeviceNoFile_data();
+    void noDeviceNoFile();
     void fileIsReplaced();
     void queueSpoolsThroughLp();
     void portErrors();
@@ -246,6 +249,48 @@ void TstTextPrint::portPaths()
     QFETCH(QString, queue);
     QCOMPARE(PrinterPort::devicePath(port), path);
     QCOMPARE(PrinterPort::queueName(port), queue);
+}
+
+// A device name without a printer behind it: the message names the port, nothing is
+// written, and no regular file appears where the device should be.
+void TstTextPrint::noDeviceNoFile_data()
+{
+#ifdef Q_OS_WIN
+    QSKIP("device names are the system's own on Windows");
+#endif
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LPT9") << "LPT9" << "/dev/lp8" << "A porta LPT9 (/dev/lp8) não é";
+    QTest::newRow("lpt9:") << "lpt9:" << "/dev/lp8" << "A porta lpt9: (/dev/lp8) não é";
+    QTest::newRow("path under /dev")
+        << "/dev/zentrix-sem-impressora" << "/dev/zentrix-sem-impressora"
+        << "A porta /dev/zentrix-sem-impressora não é";
+    // An existing /dev entry that is no character device.
+    QTest::newRow("directory under /dev") << "/dev/shm" << "/dev/shm" << "A porta /dev/shm não é";
+}
+
+void TstTextPrint::noDeviceNoFile()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    const QFileInfo before(path);
+    if (before.exists() && !before.isDir())
+        QSKIP("this machine has that device");
+    FakePlatform fp;
+    TextDocument d;
+    d.append(QStringLiteral("X"), textformat::kReceiptLine);
+    QCOMPARE(TextPrintJob::printAndReport(d, 1, 1, port, {}), TextPrintJob::Result::PortFailed);
+    QCOMPARE(QFileInfo(path).exists(), before.exists());
+    QCOMPARE(QFileInfo(path).isFile(), false);
+    QCOMPARE(fp.dialogs->messages.size(), 1);
+    const QStringList lines = fp.dialogs->messages.first().text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Erro ao tentar conectar à impressora!!!"));
+    QVERIFY2(lines.at(1).startsWith(shown), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).contains(QStringLiteral("Configurações")), qPrintable(lines.at(2)));
+    QCOMPARE(fp.dialogs->messages.first().icon, MsgIcon::Error);
 }
 
 void TstTextPrint::fileIsReplaced()
