@@ -409,9 +409,10 @@ void TFrmPreviewDOS::EdtPaginaExit()
     if (!ok || pagina <= 0)
         pagina = 1;
     const int atual = paginaAtual();
+    // The current page itself searches up: back to that page's marker row.
     if (pagina > totalPaginas())
         ultimaPagina();
-    else if (pagina != atual)
+    else
         vaiParaPagina(pagina, pagina > atual);
     atualizaStatus();
 }

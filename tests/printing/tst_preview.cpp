@@ -139,6 +139,8 @@ void TstPreview::pageBox_data()
     QTest::newRow("beyond the total") << 0 << "9" << 12;
     QTest::newRow("zero") << 9 << "0" << 0;
     QTest::newRow("empty") << 5 << "" << 0;
+    QTest::newRow("current page goes to its marker") << 6 << "2" << 4;
+    QTest::newRow("current first page") << 2 << "1" << 0;
 }
 
 void TstPreview::pageBox()
@@ -314,8 +316,11 @@ void TstPreview::printRange_data()
     const QByteArray all = pageBytes(1) + "\f" + pageBytes(2) + "\f" + pageBytes(3);
     QTest::newRow("all") << 0 << ""
                          << "" << 1 << all;
+    // A page before the last ends with the form feed the next page's marker sends.
     QTest::newRow("current page, two copies") << 1 << ""
-                                              << "" << 2 << pageBytes(2) + pageBytes(2);
+                                              << "" << 2 << pageBytes(2) + "\f" + pageBytes(2) + "\f";
+    QTest::newRow("range ending before the last page") << 2 << "1"
+                                                       << "2" << 1 << pageBytes(1) + "\f" + pageBytes(2) + "\f";
     QTest::newRow("range") << 2 << "2"
                            << "x3" << 1 << pageBytes(2) + "\f" + pageBytes(3);
 }

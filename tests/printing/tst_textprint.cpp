@@ -140,8 +140,11 @@ void TstTextPrint::pageRange_data()
     const QByteArray p3 = line("P3 L1") + line("P3 L2");
     QTest::newRow("all") << 1 << 3 << 1000 << false << p1 + "\f" + p2 + "\f" + p3;
     QTest::newRow("all, final feed") << 1 << 3 << 1000 << true << p1 + "\f" + p2 + "\f" + p3 + "\f";
-    QTest::newRow("middle page") << 2 << 2 << 1000 << false << p2;
+    // A range that ends before the last page: the next page's marker feeds the paper
+    // (once: the final feed finds nothing printed since).
+    QTest::newRow("middle page") << 2 << 2 << 1000 << false << p2 + "\f";
     QTest::newRow("middle page, final feed") << 2 << 2 << 1000 << true << p2 + "\f";
+    QTest::newRow("first page") << 1 << 1 << 1000 << false << p1 + "\f";
     QTest::newRow("two to three") << 2 << 3 << 1000 << false << p2 + "\f" + p3;
     QTest::newRow("clamped") << -4 << 99 << 1000 << false << p1 + "\f" + p2 + "\f" + p3;
     QTest::newRow("line limit on the last page")
@@ -172,16 +175,17 @@ void TstTextPrint::markers()
     QCOMPARE(TextDocument::markerPage(QStringLiteral("  PAGINA ATUAL: 012  ")), 12);
     QCOMPARE(TextDocument::markerPage(QStringLiteral("PAGINA ATUAL: abc")), 1);
 
-    // A document that does not start with a marker is one page whatever the range:
-    // the marker inside is neither printed nor starts a page.
+    // A document that does not start with a marker is one page whatever the range: the
+    // marker inside is never printed; reached past that one page, it feeds the paper
+    // after what was printed and ends the printing there, as any later page does.
     TextDocument flat;
     flat.append(QStringLiteral("A"), QStringLiteral("|1-5|10|0|"));
     flat.append(TextDocument::markerText(2), QStringLiteral("|1-5|10|0|"));
     flat.append(QStringLiteral("B"), QStringLiteral("|1-5|10|0|"));
     QCOMPARE(flat.totalPages(), 1);
     EscpWriter w;
-    QCOMPARE(w.render(flat, 1, 5, {}), line("A"));
-    QCOMPARE(w.render(flat, 2, 2, {}), line("A"));
+    QCOMPARE(w.render(flat, 1, 5, {}), line("A") + "\f");
+    QCOMPARE(w.render(flat, 2, 2, {}), line("A") + "\f");
 }
 
 void TstTextPrint::tabbedDocument()
