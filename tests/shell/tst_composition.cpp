@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "helper_shell.h"
 
+#include "config/ConfigPage.h"
 #include "config/CripLocal.h"
 #include "service/Twc.h"
 #include "pagekit/ShellHooks.h"
@@ -147,6 +148,28 @@ private slots:
         QCOMPARE(wc.corAguarde, TFrmPrincipal::kCorRede);
         QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA CENTRAL"));
         QVERIFY(wc.AposCprVers);
+    }
+
+    // The trade name saved on the configuration page reaches the service client (report
+    // headers) at once and whenever the page is loaded again.
+    void savedTradeNameReachesTheServiceClient()
+    {
+        Station st;
+        offline(st);
+        Twc &wc = Twc::instance();
+        TFrmPrincipal &f = st.start({}, TFrmPrincipal::defaultComposer());
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA CENTRAL"));
+        auto *config = f.findChild<ConfigPage *>();
+        QVERIFY(config);
+        f.activatePage(TFrmPrincipal::Page::Config);
+        ZX_FIND(QLineEdit, fantasia, &f, "EdtFantasia");
+        fantasia->setText(QStringLiteral("PADARIA NOVA"));
+        QVERIFY(config->gravaConfig(true));
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
+        wc.nomeEstab.clear();
+        f.activatePage(TFrmPrincipal::Page::Autorizar);
+        f.activatePage(TFrmPrincipal::Page::Config);
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
     }
 
     void pagesJoinTheirSteps()
