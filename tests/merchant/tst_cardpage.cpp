@@ -9,6 +9,7 @@
 #include "localstore/TDM.h"
 #include "merchant/CardPage.h"
 #include "merchant/SaleJournal.h"
+#include "service/TFrmAguaLogin.h"
 #include "service/Twc.h"
 
 #include <QFile>
@@ -71,6 +72,23 @@ int usuarioWeb(QDialog &d)
     d.findChild<QPushButton *>("BitBtn1")->click();
     return d.result();
 }
+
+// The colour of every wait window as it comes up.
+class CoresAguarde : public QObject {
+public:
+    CoresAguarde() { qApp->installEventFilter(this); }
+    ~CoresAguarde() override { qApp->removeEventFilter(this); }
+    QList<QColor> cores;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<TFrmAguaLogin *>(watched))
+                cores << w->palette().color(QPalette::Window);
+        return false;
+    }
+};
 
 struct Pagina {
     FakeSoapServer server;
@@ -151,6 +169,31 @@ private slots:
         QCOMPARE(diario::venda(p.dm, n)->situacao, situacao);
         if (resposta != 4)
             QCOMPARE(p.chamadas(), QStringList{"CancAutoriz"});
+    }
+
+    // The pending-sale check's wait window takes the status panel's colour (the service
+    // client's wait colour): blue when the window closes from the loyalty page.
+    void pendingCheckWaitsInThePanelColour_data()
+    {
+        QTest::addColumn<QColor>("cor");
+        QTest::newRow("loyalty blue") << QColor(Qt::blue);
+        QTest::newRow("network green") << QColor(0, 91, 0);
+    }
+    void pendingCheckWaitsInThePanelColour()
+    {
+        QFETCH(QColor, cor);
+        FakePlatform fp;
+        TempoCurto curto;
+        Pagina p;
+        p.wc.corAguarde = cor;
+        const qint64 n = diario::gravaPendente(p.dm, {"6070001001", "11/12/2026", "10:00:00", "10,00", "0", 1});
+        p.server.fallback = umRegistro("CancAutoriz", {"MENSA_RETOR"}, {"Extornada com Sucesso"});
+        CoresAguarde espiao;
+        p.page->verifSolicPend();
+        QCOMPARE(diario::venda(p.dm, n)->situacao, QStringLiteral("C"));
+        QVERIFY(!espiao.cores.isEmpty());
+        QCOMPARE(espiao.cores.first(), cor);
+        QVERIFY(!frmAguarde());
     }
 
     // A failed server-date call counts as date 0: the next sale asks again (and the
