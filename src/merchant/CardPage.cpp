@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 
 namespace zx {
 
@@ -752,7 +753,8 @@ void CardPage::consultaSaldo(const QString &senha)
         edtNrCartao()->clear();
         return;
     }
-    for (const QString &l : cartao::linhasSaldo(*reg, cartaoTexto, web::kSite))
+    // The address without its scheme: a line break never splits it after "https://".
+    for (const QString &l : cartao::linhasSaldo(*reg, cartaoTexto, QUrl(web::kSite).host()))
         memo(l);
     if (cartao::saldoAtivo(*reg)) {
         m_ultCartao = cartaoTexto;

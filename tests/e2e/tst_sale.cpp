@@ -647,6 +647,8 @@ private slots:
         // Limit 1.500,00 less the demo's 84,90 and 215,40.
         QCOMPARE(lines.at(6), QStringLiteral("SALDO ATUAL: 1.199,70"));
         QVERIFY(lines.at(8).startsWith(QStringLiteral("Observação.: O limite e a movimentação")));
+        // The address without its scheme, so that the memo never breaks it after "//".
+        QVERIFY2(lines.at(8).endsWith(QStringLiteral("através do site: www.zentrix.com.br")), qPrintable(lines.at(8)));
         QVERIFY(zxtest::byName<QLabel>(frame.get(), QStringLiteral("lblUtilAut"))->isVisible());
         QVERIFY(!zxtest::byName<QLabel>(frame.get(), QStringLiteral("LblConsDadCart"))->isVisible());
         QVERIFY(card()->text().isEmpty());
