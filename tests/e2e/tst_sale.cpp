@@ -471,8 +471,13 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
-        if (enter)
+        if (enter) {
+            // As the cashier does: the window active, Enter on the focused button.
+            QApplication::setActiveWindow(frame.get());
+            QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+            QTRY_COMPARE(QApplication::focusWidget(), imprimir);
             QTest::keyClick(imprimir, Qt::Key_Return);
+        }
         else
             imprimir->click();
         QVERIFY(!imprimir->isEnabled());
