@@ -18,6 +18,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -73,6 +75,24 @@ int main(int argc, char **argv)
         return fail(dm.CDSParamet.lastError());
     const bool hasCompany = !dm.CDSParamet.isEmpty() && dm.CDSParamet.first()
         && !dm.CDSParamet.asString(QStringLiteral("CNPJ_FORNE")).trimmed().isEmpty();
+    // A demo station has no printer: receipts are shown in the preview and "printed"
+    // into a file of the station folder. A port left unset, or set to a parallel port
+    // this machine lacks, gets that file.
+    const QString printFile = QDir(home).filePath(QStringLiteral("impressora.prn"));
+    const QString port = settings.stationFile()
+                             .readString(zx::StationSettings::kSistema, QStringLiteral("PORTA"))
+                             .trimmed();
+    static const QRegularExpression lpt(
+        QStringLiteral("^LPT([1-9][0-9]*):?$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = lpt.match(port);
+    const bool lptWithoutDevice = m.hasMatch()
+        && !QFileInfo(QStringLiteral("/dev/lp%1").arg(m.captured(1).toInt() - 1)).exists();
+    if (port.isEmpty() || lptWithoutDevice) {
+        if (!settings.setPorta(printFile))
+            return fail(QStringLiteral("cannot write the printer port"));
+        std::printf("receipts are printed into %s (printer port: configuration page, \"Local:\")\n",
+            qPrintable(printFile));
+    }
     if (hasCompany) {
         dm.CDSParamet.close();
         std::printf("station at %s kept as configured, services at %s\n", qPrintable(home),
@@ -111,7 +131,8 @@ int main(int argc, char **argv)
     // Kind 3 (merchant and employer), instalments allowed, segment 1 (supermarkets) and
     // municipality 1, as the server would hand them back.
     if (!settings.setCodigo(3) || !settings.setParcelar(f.merchantMaxInstallments > 1)
-        || !settings.setIdSeg(QStringLiteral("1")) || !settings.setIdMunic(QStringLiteral("1")))
+        || !settings.setIdSeg(QStringLiteral("1")) || !settings.setIdMunic(QStringLiteral("1"))
+        || !settings.setVisual(true))
         return fail(QStringLiteral("cannot write the station settings"));
     std::printf("demo station for %s (%s) at %s, services at %s\n", qPrintable(f.merchantTrade),
         qPrintable(f.merchantCnpj), qPrintable(home), qPrintable(base));

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 
 namespace zx {
 
@@ -49,6 +50,7 @@ const QString kErroGravar = QStringLiteral("Erro ao tentar gravar localmente!!!"
 const QString kNaoEncontrada = QStringLiteral("Autorização não encontrada!!!");
 const QString kInexistente = QStringLiteral("Mensagem de Retorno: AUTORIZAÇÃO INEXISTENTE!!!");
 const QString kSistema = QStringLiteral("TQBSYSTEM");
+const QString kFalhaExtorno = QStringLiteral("Falha ao tentar extornar. Verifique...");
 
 void erro(const QString &texto)
 {
@@ -93,6 +95,11 @@ void CardPage::registraTeclas()
             EdtValorKeyEnter();
             return true;
         });
+    // Enter on the focused "&Imprimir" prints (the window's Enter would only move on).
+    k.addFocus(m_btnImprimir, enter, [this](QKeyEvent &) {
+        BtnImprimirClick();
+        return true;
+    });
     // Alt+T: "Efetuar venda nesse cartão" of the balance page.
     k.addPage(m_host.page(PageId::Cartao), {{Qt::Key_T, Qt::AltModifier}}, [this](QKeyEvent &) {
         lblUtilAutClick();
@@ -189,18 +196,33 @@ void CardPage::montaPaginas()
         tabCartao->layout()->addWidget(m_lblObs);
         tabCartao->installEventFilter(this);
     }
+    if (QWidget *autorizar = m_host.page(PageId::Autorizar))
+        autorizar->installEventFilter(this);
 
     for (QWidget *w : {static_cast<QWidget *>(edtNrCartao()), static_cast<QWidget *>(m_edtValor),
                        static_cast<QWidget *>(m_edtAutoriz)})
         if (w)
             w->installEventFilter(this);
 
+    // Tab walks the sale as Enter does: card, "Parc." (when enabled), "Valor", "&Validar".
+    QWidget::setTabOrder(edtNrCartao(), m_edtQtdParc);
+    QWidget::setTabOrder(m_edtQtdParc, m_edtValor);
+    QWidget::setTabOrder(m_edtValor, m_host.validarButton());
+
+    m_valorAplicado = estado().presetSaleValue;
     estado().onChange([this] {
             // Settings changed by the window (configuration saved, start-up read).
-            if (!m_edtQtdParc->isEnabled() && estado().installmentsEnabled == false)
+            const bool parcelar = estado().installmentsEnabled;
+            m_edtQtdParc->setEnabled(parcelar);
+            m_lblParc->setEnabled(parcelar);
+            if (!parcelar)
                 m_edtQtdParc->setText(QStringLiteral("1"));
-            if (!estado().presetSaleValue.isEmpty() && m_edtValor->text().isEmpty())
-                m_edtValor->setText(estado().presetSaleValue);
+            // A new preset amount (the calling program's, given after VALOR_MENSA) replaces
+            // the one shown; an unchanged one only fills an empty field.
+            const QString preset = estado().presetSaleValue;
+            if (!preset.isEmpty() && (preset != m_valorAplicado || m_edtValor->text().isEmpty()))
+                m_edtValor->setText(preset);
+            m_valorAplicado = preset;
             m_edtValor->setReadOnly(estado().saleValueReadOnly);
         });
 }
@@ -246,8 +268,11 @@ bool CardPage::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Show:
-        if (watched == m_host.page(PageId::Cartao))
+        // The card page and "&Autorizar" coming up end what a balance query offered.
+        if (watched == m_host.page(PageId::Cartao) || watched == m_host.page(PageId::Autorizar)) {
+            m_lblUtilAut->hide();
             m_lblConsDadCart->show();
+        }
         break;
     default:
         break;
@@ -466,7 +491,7 @@ void CardPage::BtnValidarClick(PageId pagina)
         reabilita = fluxoAutorizacao(senha);
         break;
     case PageId::Extorno:
-        fluxoExtorno();
+        reabilita = fluxoExtorno();
         break;
     case PageId::Saldo:
         consultaSaldo(senha);
@@ -533,11 +558,16 @@ void CardPage::dataServidorDiaria()
     QApplication::processEvents();
     QString versao;
     const QDate servidor = wc().getDatWEB(versao);
-    if (!servidor.isValid())
-        m_host.msgSemConexao(true);
     st->serverDateFetched = true;
-    if (servidor.isValid() && servidor != hoje) {
-        st->startDate = servidor;
+    if (!servidor.isValid()) {
+        // Date 0: it differs from today, so the next sale asks the server again.
+        m_host.msgSemConexao(true);
+        st->startDate = QDate();
+        return;
+    }
+    // The server's day (also after a failed call had left date 0 there).
+    st->startDate = servidor;
+    if (servidor != hoje) {
         if (servidor.year() >= 2007) {
             const QTime agora = Platform::clock().now().time();
             Platform::clock().setSystemClock(QDateTime(servidor, QTime(agora.hour(), agora.minute(), agora.second())));
@@ -613,11 +643,12 @@ bool CardPage::extornaVenda(const TParamVend &venda, bool marcaSempre, QString &
     const bool enviada = getExtorno(wc(), wc().getIDWebMD5(), user, resposta, venda.autorizacao, venda);
     const std::optional<protocol::TRegist> reg = registroDaResposta(resposta);
     const QString msg = reg ? protocol::vlrRegByName(*reg, QStringLiteral("MENSA_RETOR")) : QString();
-    // "Mark always" holds only for a request that reached the server: a sale is never
-    // marked reversed here while the server may still count it.
+    // "Mark always" holds only for a request that reached the server (whatever it
+    // answered, even nothing readable): a sale is never marked reversed here while the
+    // server may still count it.
     const bool sucesso = msg.contains(QLatin1String("SUCESSO"), Qt::CaseInsensitive);
     bool marcada = false;
-    if (!venda.cartao.trimmed().isEmpty() && (sucesso || (marcaSempre && enviada && reg))) {
+    if (!venda.cartao.trimmed().isEmpty() && (sucesso || (marcaSempre && enviada))) {
         QString erroLocal;
         bool achou = false;
         marcada = diario::marcaCancelada(m_host.dm(), venda, &achou, &erroLocal);
@@ -635,17 +666,28 @@ bool CardPage::extornaVenda(const TParamVend &venda, bool marcaSempre, QString &
     return marcada;
 }
 
-void CardPage::fluxoExtorno()
+bool CardPage::fluxoExtorno()
 {
     QString usuario;
     if (!wc().valUserWeb(usuario)) {
         m_edtAutoriz->setFocus();
-        return;
+        return true;
     }
+    // As on "&Autorizar": without the local store the buttons stay off until a restart.
     if (!confereBase())
-        return;
+        return false;
     const QString numero = m_edtAutoriz->text().trimmed();
     TParamVend venda{numero, {}, {}, {}, {}};
+    // The journal must be readable: a lookup that fails is not "not found", and
+    // reversing then would leave the local row unmarked without a word.
+    DbfTable &journal = m_host.dm().CDSVenda;
+    journal.close();
+    const bool journalOk = journal.open();
+    journal.close();
+    if (!journalOk) {
+        erro(kFalhaExtorno);
+        return true;
+    }
     if (!numero.isEmpty())
         if (const std::optional<TParamVend> v = diario::porAutorizacao(m_host.dm(), numero))
             venda = {numero, v->cartao, v->data, v->valor, v->situacao};
@@ -653,7 +695,7 @@ void CardPage::fluxoExtorno()
         status(kNaoEncontrada);
         erro(kNaoEncontrada);
         memo(kInexistente);
-        return;
+        return true;
     }
     QString resposta;
     extornaVenda(venda, false, resposta, usuario, true);
@@ -661,6 +703,7 @@ void CardPage::fluxoExtorno()
         memo(QStringLiteral("Mensagem de Retorno: ") + resposta);
         m_edtAutoriz->clear();
     }
+    return true;
 }
 
 void CardPage::verifSolicPend()
@@ -672,8 +715,8 @@ void CardPage::verifSolicPend()
     if (!lista.isEmpty() && !lista.first().venda.cartao.trimmed().isEmpty()
         && Platform::dialogs().yesNo(kCaption, QStringLiteral("Foram localizadas autorizações abortadas antes do "
                                                               "fechamento.\rGostaria de fazer uma correção agora?"))) {
-        mostraAguarde(QStringLiteral("AGUARDE!!! Corrigindo as autorizações..."),
-                      QColor(0, 91, 0));
+        // In the status panel's colour (blue when closing from the loyalty page).
+        mostraAguarde(QStringLiteral("AGUARDE!!! Corrigindo as autorizações..."), wc().corAguarde);
         for (const diario::VendaPendente &p : lista) {
             // Still pending (the walk is over the rows pending at the start) and not
             // being sent right now by some station.
@@ -710,7 +753,8 @@ void CardPage::consultaSaldo(const QString &senha)
         edtNrCartao()->clear();
         return;
     }
-    for (const QString &l : cartao::linhasSaldo(*reg, cartaoTexto, web::kSite))
+    // The address without its scheme: a line break never splits it after "https://".
+    for (const QString &l : cartao::linhasSaldo(*reg, cartaoTexto, QUrl(web::kSite).host()))
         memo(l);
     if (cartao::saldoAtivo(*reg)) {
         m_ultCartao = cartaoTexto;

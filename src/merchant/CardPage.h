@@ -76,7 +76,7 @@ private:
     void erroValidacao(const QString &texto, const QString &linhaMemo, QWidget *foco);
     bool confereBase();
     bool fluxoAutorizacao(const QString &senha);
-    void fluxoExtorno();
+    bool fluxoExtorno(); // false: the buttons stay disabled
     void consultaSaldo(const QString &senha);
     void dataServidorDiaria();
     void habilita(bool sim);
@@ -93,6 +93,7 @@ private:
     QString m_ultCartao;
     std::function<void(const QString &)> m_debitoMensal;
     bool m_emRequisicao = false;
+    QString m_valorAplicado; // the preset amount last put into "Valor"
 
     QLabel *m_lblParc = nullptr;
     QLineEdit *m_edtQtdParc = nullptr;

@@ -67,10 +67,8 @@ bool EscpWriter::write(
     for (const TextLine &line : doc.lines) {
         if (TextDocument::isPageMarker(line.text)) {
             page = TextDocument::markerPage(line.text);
-            // Past the range: stop here, so that only the final form feed flag decides
-            // whether the paper advances after the last page printed.
-            if (page > end)
-                break;
+            // Every page after the start ends the one printed before it with a form
+            // feed, the page after the range included; its lines are then skipped.
             if (page > start) {
                 linesOnPage = 0;
                 if (printedSinceFeed) {

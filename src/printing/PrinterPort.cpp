@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace zx {
 
 PrinterPort::PrinterPort() = default;
@@ -39,10 +43,37 @@ QString PrinterPort::devicePath(const QString &portName)
     return t;
 }
 
+bool PrinterPort::isDeviceName(const QString &portName)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(portName);
+    return false;
+#else
+    const QString path = devicePath(portName);
+    return path != portName.trimmed() || path.startsWith(QLatin1String("/dev/"));
+#endif
+}
+
+namespace {
+
+bool isCharDevice(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true;
+#else
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+#endif
+}
+
+} // namespace
+
 bool PrinterPort::open(const QString &portName)
 {
     close();
     m_error.clear();
+    m_noDevice = false;
     m_queue = queueName(portName);
     if (!m_queue.isNull()) {
         if (m_queue.isEmpty()) {
@@ -66,11 +97,19 @@ bool PrinterPort::open(const QString &portName)
         m_error = QStringLiteral("porta não informada");
         return false;
     }
+    // Run as root without a printer, opening /dev/lp0 would create a regular file and
+    // "print" into it: a device name must already be a character device.
+    const bool isDevice = isDeviceName(portName);
+    if (isDevice && !isCharDevice(path)) {
+        m_noDevice = true;
+        m_error = path + QStringLiteral(" não é um dispositivo de impressora");
+        return false;
+    }
     m_file = std::make_unique<QFile>(path);
-    // A device must not be truncated; a plain file is replaced.
-    const bool isDevice = path.startsWith(QLatin1String("/dev/"));
-    const QIODevice::OpenMode mode = isDevice ? QIODevice::WriteOnly | QIODevice::Unbuffered
-                                              : QIODevice::WriteOnly | QIODevice::Truncate;
+    // A device must not be truncated (nor created); a plain file is replaced.
+    const QIODevice::OpenMode mode = isDevice
+        ? QIODevice::WriteOnly | QIODevice::Unbuffered | QIODevice::ExistingOnly
+        : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!m_file->open(mode)) {
         m_error = m_file->errorString();
         m_file.reset();

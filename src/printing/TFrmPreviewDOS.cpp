@@ -409,9 +409,10 @@ void TFrmPreviewDOS::EdtPaginaExit()
     if (!ok || pagina <= 0)
         pagina = 1;
     const int atual = paginaAtual();
+    // The current page itself searches up: back to that page's marker row.
     if (pagina > totalPaginas())
         ultimaPagina();
-    else if (pagina != atual)
+    else
         vaiParaPagina(pagina, pagina > atual);
     atualizaStatus();
 }
@@ -546,13 +547,15 @@ bool TFrmPreviewDOS::imprimeFaixa(int inicio, int fim, const QString &porta)
     if (doc.isPaged() && !(cur && TextDocument::isPageMarker(cur->text())))
         vaiParaPagina(start, false);
 
+    QString detalhe;
     const TextPrintJob::Result result
         = TextPrintJob::print(doc, start, end, porta, { m_limiteLinhas, m_avancoFinal },
-            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+            [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); },
+            &detalhe);
 
     aguarde.hide();
     QApplication::restoreOverrideCursor();
-    TextPrintJob::report(result);
+    TextPrintJob::report(result, detalhe);
     m_imprimir->setEnabled(true);
     m_imprimindo = false;
     return result == TextPrintJob::Result::Printed;

@@ -2,11 +2,14 @@
 
 #include "common/widgets/TInsCarac.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 namespace zx {
 
@@ -15,10 +18,12 @@ TFrmValUserWeb::TFrmValUserWeb(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmValUserWeb"));
     setWindowTitle(QStringLiteral("Validação de Usuário"));
-    setFixedSize(241, 248);
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     setFont(f);
+    // Wide enough for the whole title beside the window manager's buttons.
+    const int titulo = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + 120;
+    setFixedSize(std::max(241, titulo), 248);
 
     auto *label1 = new QLabel(
         QStringLiteral("Para realizar essa operação, será necessária a validação do usuário!!!"),

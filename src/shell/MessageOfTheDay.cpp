@@ -27,6 +27,16 @@ QString headingReference(const QString &line)
                 digits += c;
     return name + QLatin1Char(' ') + digits;
 }
+// The message is the line after its first blank, its reference the heading's + ":" +
+// the text before that blank.
+DailyMessage message(const QString &line, const QString &reference)
+{
+    const int blank = line.indexOf(QLatin1Char(' '));
+    DailyMessage m;
+    m.text = blank < 0 ? line : line.mid(blank + 1);
+    m.reference = reference + QLatin1Char(':') + (blank < 0 ? QString() : line.left(blank));
+    return m;
+}
 } // namespace
 
 QString filePath(const QString &folder, int k)
@@ -43,28 +53,37 @@ std::optional<DailyMessage> read(const QString &path, int lineNumber)
     QString line;
     bool have = false;
     int count = 0;
-    while (!f.atEnd()) {
+    const auto next = [&f, &line] {
         QByteArray raw = f.readLine();
         while (raw.endsWith('\n') || raw.endsWith('\r'))
             raw.chop(1);
         line = cp1252::decode(raw);
+    };
+    while (!f.atEnd()) {
+        next();
         have = true;
         ++count;
         const bool heading = line.startsWith(kHeading);
         if (heading)
             reference = headingReference(line);
-        // A heading at the chosen line gives way to the message that follows it.
-        if (count >= lineNumber && !heading)
-            break;
+        if (count < lineNumber)
+            continue;
+        // A heading at the chosen line gives way to exactly the one line after it
+        // (nothing when the file ends there).
+        if (heading) {
+            if (f.atEnd())
+                return std::nullopt;
+            next();
+            return message(line, reference);
+        }
+        break;
     }
+    // The end of the file stops the count: its last line, unless that is a heading.
     if (!have || line.startsWith(kHeading))
         return std::nullopt;
-    const int blank = line.indexOf(QLatin1Char(' '));
-    DailyMessage m;
-    m.text = blank < 0 ? line : line.mid(blank + 1);
-    m.reference = reference + QLatin1Char(':') + (blank < 0 ? QString() : line.left(blank));
-    return m;
+    return message(line, reference);
 }
+
 
 QStringList windowLines(const DailyMessage &m)
 {

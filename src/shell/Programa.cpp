@@ -86,8 +86,10 @@ bool Programa::entregaAtualizador(const QStringList &commandLine, const QString 
     const QString folder = Platform::paths().programFolder();
     if (findInFolder(folder, kPacote).isEmpty())
         return false;
-    // Without arguments the last one is the program's own path.
-    const QString last = commandLine.isEmpty() ? programPath : commandLine.last();
+    // The program's own arguments (--root/--home are the station's); without any the
+    // last one is the program's own path.
+    const QStringList args = argumentos(commandLine);
+    const QString last = args.isEmpty() ? programPath : args.last();
     if (last.trimmed() == kForcar)
         return false;
     const QString local = findInFolder(folder, kAtualizador);

@@ -23,6 +23,14 @@ void composeServiceClient(TFrmPrincipal &frame, Twc &wc)
     wc.AposCprVers = aposCprVersBaixa();
 
     TFrmPrincipal *f = &frame;
+    // The company name follows the configuration page (loaded or saved): report headers
+    // show the trade name just saved, not the one of the start.
+    const auto nomeParaServico = [f, &wc] {
+        if (!f->state().companyName.isEmpty())
+            wc.nomeEstab = f->state().companyName;
+    };
+    QObject::connect(&frame.configPage(), &ConfigPage::carregada, &frame, nomeParaServico);
+    QObject::connect(&frame.configPage(), &ConfigPage::empresaGravada, &frame, nomeParaServico);
     frame.setConfigHooks(std::make_unique<ConfigPageServidor>(
         wc, frame.state(), [f](ConfigPage &) { f->btnAltTpSistClick(); },
         [f](ConfigPage &) { f->close(); }));

@@ -271,6 +271,9 @@ void TFrmPrincipal::buildCardBar()
     m_cardBarLayout->addWidget(m_edtNrCartao, 1);
     m_cardBarLayout->addWidget(m_btnValidar);
     m_cardBarLayout->addWidget(m_btnFechar);
+    // Takes the width the card field leaves where it is hidden ("&Extornar"), so the
+    // buttons keep their size.
+    m_cardBarLayout->addStretch(0);
     connect(m_btnValidar, &QPushButton::clicked, this, [this] {
         if (m_validar)
             m_validar(activeCardPage());

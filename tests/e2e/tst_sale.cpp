@@ -435,13 +435,16 @@ private slots:
     void printReceipt_data()
     {
         QTest::addColumn<int>("tipo");
-        QTest::newRow("text to the port") << 0;
-        QTest::newRow("Gráfica 1") << 1;
-        QTest::newRow("Gráfica 2") << 2;
+        QTest::addColumn<bool>("enter"); // Enter on the focused button instead of a click
+        QTest::newRow("text to the port") << 0 << false;
+        QTest::newRow("text to the port, Enter") << 0 << true;
+        QTest::newRow("Gráfica 1") << 1 << false;
+        QTest::newRow("Gráfica 2, Enter") << 2 << true;
     }
     void printReceipt()
     {
         QFETCH(int, tipo);
+        QFETCH(bool, enter);
         startServer();
         startStation();
         const QString port = fp->root() + "/recibo.prn";
@@ -468,7 +471,15 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
-        imprimir->click();
+        if (enter) {
+            // As the cashier does: the window active, Enter on the focused button.
+            QApplication::setActiveWindow(frame.get());
+            QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+            QTRY_COMPARE(QApplication::focusWidget(), imprimir);
+            QTest::keyClick(imprimir, Qt::Key_Return);
+        }
+        else
+            imprimir->click();
         QVERIFY(!imprimir->isEnabled());
         QVERIFY(fp->dialogs->messages.isEmpty());
 
@@ -509,6 +520,9 @@ private slots:
             QCOMPARE(QFile::exists(ReceiptReports::copiesFilePath()), tipo == 2);
         }
         QCOMPARE(frame->focusWidget(), card());
+        // The next card's digits land in the card field.
+        QTest::keyClicks(frame->focusWidget(), QStringLiteral("607"));
+        QCOMPARE(card()->text(), QStringLiteral("607"));
     }
 
     // Started by a point-of-sale program: an authorized sale writes its receipt to the
@@ -638,6 +652,8 @@ private slots:
         // Limit 1.500,00 less the demo's 84,90 and 215,40.
         QCOMPARE(lines.at(6), QStringLiteral("SALDO ATUAL: 1.199,70"));
         QVERIFY(lines.at(8).startsWith(QStringLiteral("Observação.: O limite e a movimentação")));
+        // The address without its scheme, so that the memo never breaks it after "//".
+        QVERIFY2(lines.at(8).endsWith(QStringLiteral("através do site: www.zentrix.com.br")), qPrintable(lines.at(8)));
         QVERIFY(zxtest::byName<QLabel>(frame.get(), QStringLiteral("lblUtilAut"))->isVisible());
         QVERIFY(!zxtest::byName<QLabel>(frame.get(), QStringLiteral("LblConsDadCart"))->isVisible());
         QVERIFY(card()->text().isEmpty());

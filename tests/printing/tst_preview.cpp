@@ -18,6 +18,9 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include "printing/PrinterPort.h"
+
+#include <QFileInfo>
 #include <QTest>
 
 using namespace zx;
@@ -136,6 +139,8 @@ void TstPreview::pageBox_data()
     QTest::newRow("beyond the total") << 0 << "9" << 12;
     QTest::newRow("zero") << 9 << "0" << 0;
     QTest::newRow("empty") << 5 << "" << 0;
+    QTest::newRow("current page goes to its marker") << 6 << "2" << 4;
+    QTest::newRow("current first page") << 2 << "1" << 0;
 }
 
 void TstPreview::pageBox()
@@ -311,8 +316,11 @@ void TstPreview::printRange_data()
     const QByteArray all = pageBytes(1) + "\f" + pageBytes(2) + "\f" + pageBytes(3);
     QTest::newRow("all") << 0 << ""
                          << "" << 1 << all;
+    // A page before the last ends with the form feed the next page's marker sends.
     QTest::newRow("current page, two copies") << 1 << ""
-                                              << "" << 2 << pageBytes(2) + pageBytes(2);
+                                              << "" << 2 << pageBytes(2) + "\f" + pageBytes(2) + "\f";
+    QTest::newRow("range ending before the last page") << 2 << "1"
+                                                       << "2" << 1 << pageBytes(1) + "\f" + pageBytes(2) + "\f";
     QTest::newRow("range") << 2 << "2"
                            << "x3" << 1 << pageBytes(2) + "\f" + pageBytes(3);
 }
@@ -370,12 +378,18 @@ void TstPreview::printRange()
 void TstPreview::unseenPrintsAtOnce()
 {
     FakePlatform fp;
-    // No PORTA yet: the default is written back, and that port is used.
+    // No PORTA yet: the default is written back, and that port is used. No test writes
+    // to a real printer: only where LPT1 names no device, which the message then says.
+    if (QFileInfo(PrinterPort::devicePath(QStringLiteral("LPT1"))).exists()
+        && !QFileInfo(PrinterPort::devicePath(QStringLiteral("LPT1"))).isFile())
+        QSKIP("this machine has a printer device on LPT1");
     TFrmPreviewDOS p(2, true, false, 1000);
     fill(p, 2);
-    p.exibe();
+    QCOMPARE(p.exibe(), int(QDialog::Rejected));
     QCOMPARE(printtest::readKv(fp.root(), QStringLiteral("PORTA")), QStringLiteral("LPT1"));
     QVERIFY(fp.dialogs->modalForms.isEmpty());
+    QCOMPARE(fp.dialogs->messages.size(), 1);
+    QVERIFY(fp.dialogs->messages.first().text.contains(QStringLiteral("A porta LPT1 ")));
 
     const QString port = fp.root() + QStringLiteral("/porta.prn");
     printtest::writeKv(fp.root(), QStringLiteral("PORTA"), port);

@@ -9,6 +9,7 @@
 #include "printing/TextPrintJob.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace zx;
@@ -58,6 +59,8 @@ private slots:
     void alinhCampo();
     void portPaths_data();
     void portPaths();
+    void noDeviceNoFile_data();
+    void noDeviceNoFile();
     void fileIsReplaced();
     void queueSpoolsThroughLp();
     void portErrors();
@@ -137,8 +140,11 @@ void TstTextPrint::pageRange_data()
     const QByteArray p3 = line("P3 L1") + line("P3 L2");
     QTest::newRow("all") << 1 << 3 << 1000 << false << p1 + "\f" + p2 + "\f" + p3;
     QTest::newRow("all, final feed") << 1 << 3 << 1000 << true << p1 + "\f" + p2 + "\f" + p3 + "\f";
-    QTest::newRow("middle page") << 2 << 2 << 1000 << false << p2;
+    // A range that ends before the last page: the next page's marker feeds the paper
+    // (once: the final feed finds nothing printed since).
+    QTest::newRow("middle page") << 2 << 2 << 1000 << false << p2 + "\f";
     QTest::newRow("middle page, final feed") << 2 << 2 << 1000 << true << p2 + "\f";
+    QTest::newRow("first page") << 1 << 1 << 1000 << false << p1 + "\f";
     QTest::newRow("two to three") << 2 << 3 << 1000 << false << p2 + "\f" + p3;
     QTest::newRow("clamped") << -4 << 99 << 1000 << false << p1 + "\f" + p2 + "\f" + p3;
     QTest::newRow("line limit on the last page")
@@ -169,16 +175,17 @@ void TstTextPrint::markers()
     QCOMPARE(TextDocument::markerPage(QStringLiteral("  PAGINA ATUAL: 012  ")), 12);
     QCOMPARE(TextDocument::markerPage(QStringLiteral("PAGINA ATUAL: abc")), 1);
 
-    // A document that does not start with a marker is one page whatever the range:
-    // the marker inside is neither printed nor starts a page.
+    // A document that does not start with a marker is one page whatever the range: the
+    // marker inside is never printed; reached past that one page, it feeds the paper
+    // after what was printed and ends the printing there, as any later page does.
     TextDocument flat;
     flat.append(QStringLiteral("A"), QStringLiteral("|1-5|10|0|"));
     flat.append(TextDocument::markerText(2), QStringLiteral("|1-5|10|0|"));
     flat.append(QStringLiteral("B"), QStringLiteral("|1-5|10|0|"));
     QCOMPARE(flat.totalPages(), 1);
     EscpWriter w;
-    QCOMPARE(w.render(flat, 1, 5, {}), line("A"));
-    QCOMPARE(w.render(flat, 2, 2, {}), line("A"));
+    QCOMPARE(w.render(flat, 1, 5, {}), line("A") + "\f");
+    QCOMPARE(w.render(flat, 2, 2, {}), line("A") + "\f");
 }
 
 void TstTextPrint::tabbedDocument()
@@ -246,6 +253,48 @@ void TstTextPrint::portPaths()
     QFETCH(QString, queue);
     QCOMPARE(PrinterPort::devicePath(port), path);
     QCOMPARE(PrinterPort::queueName(port), queue);
+}
+
+// A device name without a printer behind it: the message names the port, nothing is
+// written, and no regular file appears where the device should be.
+void TstTextPrint::noDeviceNoFile_data()
+{
+#ifdef Q_OS_WIN
+    QSKIP("device names are the system's own on Windows");
+#endif
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("LPT9") << "LPT9" << "/dev/lp8" << "A porta LPT9 (/dev/lp8) não é";
+    QTest::newRow("lpt9:") << "lpt9:" << "/dev/lp8" << "A porta lpt9: (/dev/lp8) não é";
+    QTest::newRow("path under /dev")
+        << "/dev/zentrix-sem-impressora" << "/dev/zentrix-sem-impressora"
+        << "A porta /dev/zentrix-sem-impressora não é";
+    // An existing /dev entry that is no character device.
+    QTest::newRow("directory under /dev") << "/dev/shm" << "/dev/shm" << "A porta /dev/shm não é";
+}
+
+void TstTextPrint::noDeviceNoFile()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    const QFileInfo before(path);
+    if (before.exists() && !before.isDir())
+        QSKIP("this machine has that device");
+    FakePlatform fp;
+    TextDocument d;
+    d.append(QStringLiteral("X"), textformat::kReceiptLine);
+    QCOMPARE(TextPrintJob::printAndReport(d, 1, 1, port, {}), TextPrintJob::Result::PortFailed);
+    QCOMPARE(QFileInfo(path).exists(), before.exists());
+    QCOMPARE(QFileInfo(path).isFile(), false);
+    QCOMPARE(fp.dialogs->messages.size(), 1);
+    const QStringList lines = fp.dialogs->messages.first().text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("Erro ao tentar conectar à impressora!!!"));
+    QVERIFY2(lines.at(1).startsWith(shown), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).contains(QStringLiteral("Configurações")), qPrintable(lines.at(2)));
+    QCOMPARE(fp.dialogs->messages.first().icon, MsgIcon::Error);
 }
 
 void TstTextPrint::fileIsReplaced()

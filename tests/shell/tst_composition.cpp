@@ -3,11 +3,14 @@
 #include "TestSupport.h"
 #include "helper_shell.h"
 
+#include "config/ConfigPage.h"
 #include "config/CripLocal.h"
 #include "service/Twc.h"
 #include "pagekit/ShellHooks.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,6 +63,77 @@ private slots:
             file.readAll(), QByteArray("2 NAO AUTORIZADA                                \r\n"));
     }
 
+    // What the sale page shows once the window started: "Parc." as PARCELAR says, the
+    // fixed monthly value, and a calling program's amount over that value.
+    void salePageAtStart_data()
+    {
+        QTest::addColumn<QString>("parcelar");
+        QTest::addColumn<QString>("mensal");
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<bool>("parcEnabled");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("installments on") << "1" << "" << "" << true << "" << false;
+        QTest::newRow("installments off") << "2" << "" << "" << false << "" << false;
+        QTest::newRow("monthly value") << "2" << "39,90" << "" << false << "39,90" << true;
+        QTest::newRow("caller's amount wins") << "1" << "39,90" << "1234" << true << "12,34" << true;
+    }
+    void salePageAtStart()
+    {
+        QFETCH(QString, parcelar);
+        QFETCH(QString, mensal);
+        QFETCH(QString, argument);
+        QFETCH(bool, parcEnabled);
+        QFETCH(QString, value);
+        QFETCH(bool, readOnly);
+        Station st;
+        offline(st);
+        st.setKv("PARCELAR", parcelar);
+        if (!mensal.isEmpty())
+            st.setCfg("CONFIG", "VALOR_MENSA", mensal);
+        st.setCfg("CONFIG", "PATHINTEGRACAO", st.fp.root() + "/integra.txt");
+        TFrmPrincipal &f = st.start(argument.isEmpty() ? QStringList() : QStringList { argument },
+            TFrmPrincipal::defaultComposer());
+        QVERIFY(f.startupFinished());
+        ZX_FIND(QLineEdit, parc, &f, "edtQtdParc");
+        ZX_FIND(QLabel, lblParc, &f, "lblParc");
+        ZX_FIND(QLineEdit, valor, &f, "EdtValor");
+        QCOMPARE(parc->isEnabled(), parcEnabled);
+        QCOMPARE(lblParc->isEnabled(), parcEnabled);
+        QCOMPARE(parc->text(), QStringLiteral("1"));
+        QCOMPARE(valor->text(), value);
+        QCOMPARE(valor->isReadOnly(), readOnly);
+    }
+
+    // Tab from the card field walks the sale as Enter does.
+    void tabWalksTheSale_data()
+    {
+        QTest::addColumn<QString>("parcelar");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("installments") << "1" << QStringList { "edtQtdParc", "EdtValor", "BtnValidar" };
+        QTest::newRow("no installments") << "2" << QStringList { "EdtValor", "BtnValidar" };
+    }
+    void tabWalksTheSale()
+    {
+        QFETCH(QString, parcelar);
+        QFETCH(QStringList, order);
+        Station st;
+        offline(st);
+        st.setKv("PARCELAR", parcelar);
+        TFrmPrincipal &f = st.start({}, TFrmPrincipal::defaultComposer());
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.activatePage(TFrmPrincipal::Page::Autorizar);
+        f.cardNumberField()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.cardNumberField());
+        QStringList seen;
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(seen, order);
+    }
+
     void serviceClientReceivesTheStation()
     {
         Station st;
@@ -74,6 +148,28 @@ private slots:
         QCOMPARE(wc.corAguarde, TFrmPrincipal::kCorRede);
         QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA CENTRAL"));
         QVERIFY(wc.AposCprVers);
+    }
+
+    // The trade name saved on the configuration page reaches the service client (report
+    // headers) at once and whenever the page is loaded again.
+    void savedTradeNameReachesTheServiceClient()
+    {
+        Station st;
+        offline(st);
+        Twc &wc = Twc::instance();
+        TFrmPrincipal &f = st.start({}, TFrmPrincipal::defaultComposer());
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA CENTRAL"));
+        auto *config = f.findChild<ConfigPage *>();
+        QVERIFY(config);
+        f.activatePage(TFrmPrincipal::Page::Config);
+        ZX_FIND(QLineEdit, fantasia, &f, "EdtFantasia");
+        fantasia->setText(QStringLiteral("PADARIA NOVA"));
+        QVERIFY(config->gravaConfig(true));
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
+        wc.nomeEstab.clear();
+        f.activatePage(TFrmPrincipal::Page::Autorizar);
+        f.activatePage(TFrmPrincipal::Page::Config);
+        QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
     }
 
     void pagesJoinTheirSteps()

@@ -53,6 +53,37 @@ private slots:
         QTest::newRow("past the end: last line") << 24073 << "semespaco"
                                                  << "Atendimento 12:";
     }
+    // After a heading exactly one more line is read, whatever it holds; a file that ends
+    // on the heading shows nothing.
+    void oneLineAfterAHeading_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("heading then heading") << "»Um [1]\r\n»Dois [2]\r\n3 Texto.\r\n" << 1 << true
+                                              << "[2]" << "Um 1:»Dois";
+        QTest::newRow("ends on the heading") << "1 Antes.\r\n»Fim [9]\r\n" << 2 << false << "" << "";
+        QTest::newRow("ends on the heading, no line end") << "1 Antes.\r\n»Fim [9]" << 2 << false << ""
+                                                          << "";
+    }
+    void oneLineAfterAHeading()
+    {
+        QFETCH(QString, book);
+        QFETCH(int, line);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        QFETCH(QString, reference);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("conf1.dat"), book);
+        const std::optional<DailyMessage> m = motd::read(dir.filePath("conf1.dat"), line);
+        QCOMPARE(bool(m), shown);
+        if (!m)
+            return;
+        QCOMPARE(m->text, text);
+        QCOMPARE(m->reference, reference);
+    }
     void lineAndReference()
     {
         QFETCH(int, line);

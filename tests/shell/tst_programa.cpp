@@ -81,6 +81,13 @@ private slots:
             << QStringList { kPath, "FORÇAR", "1234" } << false << true;
         QTest::newRow("lower case is not forcing")
             << QStringList { kPath, "forçar" } << false << true;
+        // The station options are not the program's arguments.
+        QTest::newRow("forced before --home")
+            << QStringList { kPath, "FORÇAR", "--home", "/tmp/estacao" } << false << false;
+        QTest::newRow("forced before --root")
+            << QStringList { kPath, "1234", "FORÇAR", "--root", "/tmp/raiz" } << false << false;
+        QTest::newRow("only --root")
+            << QStringList { kPath, "--root", "FORÇAR" } << false << true;
     }
     void updatePackageHandsOver()
     {
