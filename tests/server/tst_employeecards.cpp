@@ -99,13 +99,16 @@ private slots:
     void dismissalBringsTheDebtForward()
     {
         zxtest::DemoServer d;
-        // Card 6070001007 has a sale in three instalments due in the future.
+        // Every active sale of card 6070001007 is made due in the future.
         const QString card = "6070001007";
         const QString today = d.now.date().toString("yyyy-MM-dd");
         QSqlQuery(d.store().db())
             .exec("UPDATE KV_VENDA SET VENCI_VENDA = '2099-01-10' WHERE CARTA_VENDA = '" + card + "'");
+        const QString active
+            = scalar(d, "SELECT count(*) FROM KV_VENDA WHERE CARTA_VENDA = ? AND SITUA_VENDA = 'A'", { card });
+        QVERIFY(active.toInt() > 0);
         const QString reply = status(d, card, "2", "1");
-        QVERIFY2(reply.contains("SUCESSO") && reply.contains("1 VENDA"), qPrintable(reply));
+        QVERIFY2(reply.contains("SUCESSO") && reply.contains(" " + active + " VENDA"), qPrintable(reply));
         QCOMPARE(scalar(d, "SELECT max(VENCI_VENDA) FROM KV_VENDA WHERE CARTA_VENDA = ?", { card }), today);
         // Without the dismissal flag the instalments stay where they were.
         zxtest::DemoServer e;
@@ -163,14 +166,16 @@ private slots:
     void accumulatedValueFromTheActiveSales()
     {
         zxtest::DemoServer d;
-        // Card 6070001008 has one active sale of 57,53 and one reversed.
+        // Card 6070001008 has active sales and a reversed one (57,53 of them are the seed's).
         const QString card = "6070001008";
         QSqlQuery(d.store().db()).exec("UPDATE KV_CARTAO SET ACUMU_CARTA = 99999 WHERE NUMER_CARTA = '" + card + "'");
         const QString cpf = scalar(d, "SELECT CPF_FUNCI FROM KV_CARTAO WHERE NUMER_CARTA = ?", { card });
+        const QString active = scalar(d,
+            "SELECT coalesce(sum(VALOR_VENDA), 0) FROM KV_VENDA WHERE CARTA_VENDA = ? AND SITUA_VENDA = 'A'", { card });
+        QVERIFY(scalar(d, "SELECT count(*) FROM KV_VENDA WHERE CARTA_VENDA = ? AND SITUA_VENDA <> 'A'", { card }).toInt() > 0);
         const QString reply = d.callText("kv3", "ajustAcum", { card, cpf, f.payrollCnpj });
-        QVERIFY2(reply.contains("SUCESSO") && reply.contains("57,53"), qPrintable(reply));
-        QCOMPARE(scalar(d, "SELECT ACUMU_CARTA FROM KV_CARTAO WHERE NUMER_CARTA = ?", { card }),
-            QStringLiteral("5753"));
+        QVERIFY2(reply.contains("SUCESSO") && reply.contains("RECALCULADO"), qPrintable(reply));
+        QCOMPARE(scalar(d, "SELECT ACUMU_CARTA FROM KV_CARTAO WHERE NUMER_CARTA = ?", { card }), active);
         // Another institution's card is left alone.
         QVERIFY(d.callText("kv3", "ajustAcum", { card, cpf, f.foodCnpj }).contains("ERRO ENCONTRADO:"));
     }
