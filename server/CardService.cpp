@@ -1,6 +1,7 @@
 #include "CardService.h"
 
 #include "DocDigits.h"
+#include "KeptStatement.h"
 #include "PasswordAttempts.h"
 #include "ReplyText.h"
 #include "SecretHash.h"
@@ -36,12 +37,12 @@ struct Merchant {
 Merchant loadMerchant(QSqlDatabase &db, const QString &cnpj)
 {
     Merchant m;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
-        "SELECT F.SITUA_FORNE, F.SEGME_FORNE, F.MXPAR_FORNE, P.CHAVE_MUNIC FROM KV_FORNECEDOR F "
-        "LEFT JOIN KV_PESSOA P ON P.CNPJ_PESSO = F.CNPJ_FORNE WHERE F.CNPJ_FORNE = ?"));
-    q.addBindValue(cnpj);
-    if (q.exec() && q.next()) {
+    KeptStatement q(db,
+        QStringLiteral(
+            "SELECT F.SITUA_FORNE, F.SEGME_FORNE, F.MXPAR_FORNE, P.CHAVE_MUNIC FROM KV_FORNECEDOR F "
+            "LEFT JOIN KV_PESSOA P ON P.CNPJ_PESSO = F.CNPJ_FORNE WHERE F.CNPJ_FORNE = ?"),
+        { cnpj });
+    if (q.next()) {
         m.found = true;
         m.situation = q.value(0).toString().trimmed();
         m.segment = q.value(1).toString().trimmed();
@@ -61,17 +62,16 @@ struct Card {
 Card loadCard(QSqlDatabase &db, const QString &number)
 {
     Card c;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral(
+    KeptStatement q(db, QStringLiteral(
         "SELECT C.SITUA_CARTA, C.LIMIT_CARTA, C.ACUMU_CARTA, C.CNPJ_INSTI, C.CPF_FUNCI, "
         "F.DESCR_FUNCI, "
         "F.DEPEN_FUNCI, F.MATRI_FUNCI, F.SENHA_FUNCI, I.SITUA_INSTI, P.DESCR_PESSO FROM KV_CARTAO "
         "C "
         "LEFT JOIN KV_FUNCIONARIO F ON F.CNPJ_INSTI = C.CNPJ_INSTI AND F.CPF_FUNCI = C.CPF_FUNCI "
         "LEFT JOIN KV_INSTITUICAO I ON I.CNPJ_INSTI = C.CNPJ_INSTI "
-        "LEFT JOIN KV_PESSOA P ON P.CNPJ_PESSO = C.CNPJ_INSTI WHERE C.NUMER_CARTA = ?"));
-    q.addBindValue(number);
-    if (q.exec() && q.next()) {
+        "LEFT JOIN KV_PESSOA P ON P.CNPJ_PESSO = C.CNPJ_INSTI WHERE C.NUMER_CARTA = ?"),
+        { number });
+    if (q.next()) {
         c.found = true;
         c.situation = q.value(0).toString().trimmed();
         c.limit = q.value(1).toLongLong();
@@ -135,19 +135,17 @@ public:
         : m_db(db)
         , m_turn(&writerLock())
     {
-        QSqlQuery q(m_db);
-        m_open = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_open = KeptStatement(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}).ok();
     }
     ~WriteTransaction()
     {
         if (m_open)
-            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            KeptStatement(m_db, QStringLiteral("ROLLBACK"), {});
     }
     bool ok() const { return m_open; }
     bool commit()
     {
-        QSqlQuery q(m_db);
-        const bool done = q.exec(QStringLiteral("COMMIT"));
+        const bool done = KeptStatement(m_db, QStringLiteral("COMMIT"), {}).ok();
         m_open = !done;
         return done;
     }
@@ -264,16 +262,13 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
     const QDate today = now.date();
     const QString todayIso = today.toString(QStringLiteral("yyyy-MM-dd"));
     {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral(
-            "SELECT AUTOR_VENDA, PARCE_VENDA, COMD5_VENDA, HORA_VENDA FROM KV_VENDA "
-            "WHERE FORNE_VENDA = ? AND CARTA_VENDA = ? AND DATA_VENDA = ? AND VALOR_VENDA = ? "
-            "AND SITUA_VENDA = 'A' ORDER BY AUTOR_VENDA LIMIT 1"));
-        q.addBindValue(merchantCnpj);
-        q.addBindValue(card);
-        q.addBindValue(todayIso);
-        q.addBindValue(cents);
-        if (!exec(q))
+        KeptStatement q(m_db,
+            QStringLiteral(
+                "SELECT AUTOR_VENDA, PARCE_VENDA, COMD5_VENDA, HORA_VENDA FROM KV_VENDA "
+                "WHERE FORNE_VENDA = ? AND CARTA_VENDA = ? AND DATA_VENDA = ? AND VALOR_VENDA = ? "
+                "AND SITUA_VENDA = 'A' ORDER BY AUTOR_VENDA LIMIT 1"),
+            { merchantCnpj, card, todayIso, cents });
+        if (!q.ok())
             return refuse(
                 QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
         if (q.next())
@@ -287,8 +282,9 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
 
     QString number;
     {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("SELECT max(AUTOR_VENDA) FROM KV_VENDA")))
+        // The key's index answers max() with one look.
+        KeptStatement q(m_db, QStringLiteral("SELECT max(AUTOR_VENDA) FROM KV_VENDA"), {});
+        if (!q.ok())
             return refuse(
                 QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
         const qint64 last = q.next() ? q.value(0).toString().toLongLong() : 0;
@@ -296,23 +292,21 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
     }
     const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
     const QString withPassword = checked ? QStringLiteral("1") : QStringLiteral("2");
-    QSqlQuery ins(m_db);
-    ins.prepare(
+    const bool stored = KeptStatement(m_db,
         QStringLiteral("INSERT INTO KV_VENDA (AUTOR_VENDA, FORNE_VENDA, CARTA_VENDA, CNPJ_INSTI, "
                        "CPF_FUNCI, DATA_VENDA, "
                        "VENCI_VENDA, HORA_VENDA, VALOR_VENDA, PARCE_VENDA, SITUA_VENDA, "
                        "COMD5_VENDA, FUNCI_VENDA, TIPO_VENDA, "
-                       "DTEST_VENDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?)"));
-    for (const QVariant &v : QVariantList { number, merchantCnpj, card, c.institution, c.cpf,
-             todayIso, todayIso, time, cents, parcels, withPassword, saleType, saleType,
-             storedValue(ColKind::Date, stationDate) })
-        ins.addBindValue(v);
-    QSqlQuery upd(m_db);
-    upd.prepare(QStringLiteral(
-        "UPDATE KV_CARTAO SET ACUMU_CARTA = coalesce(ACUMU_CARTA, 0) + ? WHERE NUMER_CARTA = ?"));
-    upd.addBindValue(cents);
-    upd.addBindValue(card);
-    if (!exec(ins) || !exec(upd) || !tx.commit())
+                       "DTEST_VENDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'A', ?, ?, ?, ?)"),
+        { number, merchantCnpj, card, c.institution, c.cpf, todayIso, todayIso, time, cents,
+            parcels, withPassword, saleType, saleType, storedValue(ColKind::Date, stationDate) })
+                            .ok()
+        && KeptStatement(m_db,
+            QStringLiteral("UPDATE KV_CARTAO SET ACUMU_CARTA = coalesce(ACUMU_CARTA, 0) + ? "
+                           "WHERE NUMER_CARTA = ?"),
+            { cents, card })
+               .ok();
+    if (!stored || !tx.commit())
         return refuse(
             QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
     return reply(QStringLiteral("ID000AUTORIZACAO CONCEDIDA"), number, c, cents, parcels,

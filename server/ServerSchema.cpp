@@ -52,7 +52,10 @@ QList<TableDef> buildTables()
             { "HORA_VENDA" }, { "VALOR_VENDA", K::Money }, { "PARCE_VENDA", K::Int },
             { "SITUA_VENDA" }, { "COMD5_VENDA" }, { "FUNCI_VENDA" }, { "TIPO_VENDA" },
             { "DTEST_VENDA", K::Date }, { "USCAN_VENDA" }, { "DTCAN_VENDA", K::DateTime } },
-        { "AUTOR_VENDA" }, { { "FORNE_VENDA", "CARTA_VENDA", "DATA_VENDA" }, { "CARTA_VENDA" } } });
+        { "AUTOR_VENDA" },
+        { { "FORNE_VENDA", "CARTA_VENDA", "DATA_VENDA" }, { "CARTA_VENDA" },
+            // The duplicate-sale rule, answered by the index alone.
+            { "FORNE_VENDA", "CARTA_VENDA", "DATA_VENDA", "VALOR_VENDA", "SITUA_VENDA" } } });
     t.append({ "KV_FOOD",
         { { "CHAVE_FOOD", K::Int }, { "CNPJ_FOOD" }, { "DTHOR_FOOD", K::DateTime },
             { "SITUA_FOOD" }, { "NOSNR_FOOD" }, { "BANCO_FOOD" }, { "FORCA_FOOD" } },

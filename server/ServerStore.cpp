@@ -1,5 +1,6 @@
 #include "ServerStore.h"
 
+#include "KeptStatement.h"
 #include "ServerSchema.h"
 
 #include <QAtomicInt>
@@ -20,6 +21,7 @@ ServerStore::ServerStore(QString path)
 
 ServerStore::~ServerStore()
 {
+    KeptStatement::forget(m_connection);
     {
         QSqlDatabase d = db();
         if (d.isValid())
@@ -49,6 +51,7 @@ bool ServerStore::open(QString *error)
             return false;
         }
     }
+    KeptStatement::keepFor(m_connection);
     return true;
 }
 
