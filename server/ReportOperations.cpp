@@ -9,11 +9,8 @@
 
 namespace zx::server {
 
-namespace {
-
-using Row = QStringList;
-
-struct Request {
+// One report request as a record, its fields read trimmed.
+struct ReportRequest {
     protocol::TRegist row;
     bool ok = false;
     QString operator[](const char *name) const
@@ -21,6 +18,11 @@ struct Request {
         return protocol::vlrRegByName(row, QLatin1String(name)).trimmed();
     }
 };
+
+namespace {
+
+using Row = QStringList;
+using Request = ReportRequest;
 
 Request parse(const QString &text)
 {
@@ -112,13 +114,20 @@ QString ReportOperations::refusal(
     return answer == u"SUCESSO" ? QString() : answer;
 }
 
-QString ReportOperations::funcSint(const QString &text)
+QString ReportOperations::admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner)
 {
-    const Request q = parse(text);
+    q = parse(text);
     if (!q.ok)
         return errorReply(kInvalid);
-    const QString inst = digitsOf(q["CNPJ_INSTI"]);
-    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], inst); !no.isEmpty())
+    owner = digitsOf(q[ownerField]);
+    return refusal(q["LOGIN_USER"], q["SENHA_USER"], owner);
+}
+
+QString ReportOperations::funcSint(const QString &text)
+{
+    Request q;
+    QString inst;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
         return no;
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
@@ -159,11 +168,9 @@ QString ReportOperations::funcSint(const QString &text)
 
 QString ReportOperations::funcAnalit(const QString &text)
 {
-    const Request q = parse(text);
-    if (!q.ok)
-        return errorReply(kInvalid);
-    const QString inst = digitsOf(q["CNPJ_INSTI"]);
-    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], inst); !no.isEmpty())
+    Request q;
+    QString inst;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
         return no;
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
@@ -184,11 +191,9 @@ QString ReportOperations::funcAnalit(const QString &text)
 
 QString ReportOperations::autApFec(const QString &text)
 {
-    const Request q = parse(text);
-    if (!q.ok)
-        return errorReply(kInvalid);
-    const QString inst = digitsOf(q["CNPJ_INSTI"]);
-    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], inst); !no.isEmpty())
+    Request q;
+    QString inst;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
         return no;
     const QString card = digitsOf(q["NUMER_CARTA"]);
     const QString cpf = digitsOf(q["NUMER_CPF"]);
@@ -276,11 +281,9 @@ QString ReportOperations::relAut(const QString &text)
 
 QString ReportOperations::erf(const QString &text)
 {
-    const Request q = parse(text);
-    if (!q.ok)
-        return errorReply(kInvalid);
-    const QString merchant = digitsOf(q["CNPJ_FORNE"]);
-    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], merchant); !no.isEmpty())
+    Request q;
+    QString merchant;
+    if (const QString no = admite(text, "CNPJ_FORNE", q, merchant); !no.isEmpty())
         return no;
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
@@ -311,11 +314,9 @@ QString ReportOperations::erf(const QString &text)
 
 QString ReportOperations::debResFc(const QString &text)
 {
-    const Request q = parse(text);
-    if (!q.ok)
-        return errorReply(kInvalid);
-    const QString inst = digitsOf(q["CNPJ_INSTI"]);
-    if (const QString no = refusal(q["LOGIN_USER"], q["SENHA_USER"], inst); !no.isEmpty())
+    Request q;
+    QString inst;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
         return no;
     const QString cpf = digitsOf(q["NUMER_CPF"]);
     if (cpf.isEmpty())

@@ -9,6 +9,8 @@
 
 namespace zx::server {
 
+struct ReportRequest;
+
 class ReportOperations : public ServiceHandler {
 public:
     ReportOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
@@ -31,6 +33,9 @@ private:
     QString debResFc(const QString &request);
     // Empty when the request's web user may act for the company; the refusal otherwise.
     QString refusal(const QString &login, const QString &password, const QString &company);
+    // Reads the request and checks its web user against the company named in
+    // ownerField; the refusal reply, or empty when the request may go on.
+    QString admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner);
 
     AccountService m_accounts;
     ClosingService m_closings;
