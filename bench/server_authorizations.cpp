@@ -4,6 +4,7 @@
 #include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
+#include "server_thread.h"
 #include "common/core/Money.h"
 #include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
@@ -27,35 +28,6 @@ namespace {
 
 constexpr int kConnections = 4;
 constexpr int kPerConnection = 500;
-
-class ServerThread : public QThread {
-public:
-    explicit ServerThread(QString db)
-        : m_db(std::move(db))
-    {
-    }
-    quint16 port = 0;
-    QSemaphore ready;
-
-protected:
-    void run() override
-    {
-        server::ServerStore store(m_db);
-        if (store.open()) {
-            server::ZentrixServer srv(
-                store.db(), server::ServerOptions(), [] { return QDateTime::currentDateTime(); });
-            srv.setLogging(false);
-            port = srv.start(QHostAddress::LocalHost, 0);
-            ready.release();
-            exec();
-        } else {
-            ready.release();
-        }
-    }
-
-private:
-    QString m_db;
-};
 
 QString saleRecord(int n)
 {
@@ -135,7 +107,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ServerThread server(dbPath);
+    benchserver::ServerThread server(dbPath);
     server.start();
     server.ready.acquire();
     if (server.port == 0) {

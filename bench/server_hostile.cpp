@@ -5,6 +5,7 @@
 #include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
+#include "server_thread.h"
 #include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
 #include "service/protocol/SoapCodec.h"
@@ -26,36 +27,6 @@ namespace {
 
 constexpr int kSamples = 300;
 constexpr int kHalfRequests = 300;
-
-class ServerThread : public QThread {
-public:
-    explicit ServerThread(QString db)
-        : m_db(std::move(db))
-    {
-    }
-    quint16 port = 0;
-    QSemaphore ready;
-
-protected:
-    void run() override
-    {
-        server::ServerStore store(m_db);
-        if (store.open()) {
-            server::ServerOptions o;
-            o.statementLimitMs = 3000;
-            server::ZentrixServer srv(store.db(), o, [] { return QDateTime::currentDateTime(); });
-            srv.setLogging(false);
-            port = srv.start(QHostAddress::LocalHost, 0);
-            ready.release();
-            exec();
-        } else {
-            ready.release();
-        }
-    }
-
-private:
-    QString m_db;
-};
 
 QByteArray request(const QByteArray &path, const QByteArray &body)
 {
@@ -139,7 +110,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    ServerThread server(dbPath);
+    server::ServerOptions options;
+    options.statementLimitMs = 3000;
+    benchserver::ServerThread server(dbPath, options);
     server.start();
     server.ready.acquire();
     if (server.port == 0) {

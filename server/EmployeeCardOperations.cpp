@@ -140,15 +140,9 @@ QString EmployeeCardOperations::changeStatus(const protocol::TRegist &req)
     Transaction tx(m_db);
     if (!tx.ok())
         return errorReply(kServerError);
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT SITUA_CARTA FROM KV_CARTAO WHERE NUMER_CARTA = ? AND CNPJ_INSTI = ?"));
-    q.addBindValue(card);
-    q.addBindValue(inst);
-    if (!run(q))
-        return errorReply(kServerError);
-    if (!q.next())
-        return errorReply(QStringLiteral("CARTAO %1 NAO PERTENCE A ESTA INSTITUICAO").arg(card));
-    const QString current = q.value(0).toString().trimmed();
+    QString current;
+    if (const QString no = cardStatus(card, inst, current); !no.isEmpty())
+        return no;
     if (current == u"2")
         return errorReply(QStringLiteral("CARTAO CANCELADO NAO PODE TER A SITUACAO ALTERADA"));
     if (current == status)
@@ -186,6 +180,20 @@ int EmployeeCardOperations::dueToday(const QString &card)
     return q.numRowsAffected();
 }
 
+QString EmployeeCardOperations::cardStatus(const QString &card, const QString &inst, QString &status)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT SITUA_CARTA FROM KV_CARTAO WHERE NUMER_CARTA = ? AND CNPJ_INSTI = ?"));
+    q.addBindValue(card);
+    q.addBindValue(inst);
+    if (!run(q))
+        return errorReply(kServerError);
+    if (!q.next())
+        return errorReply(QStringLiteral("CARTAO %1 NAO PERTENCE A ESTA INSTITUICAO").arg(card));
+    status = q.value(0).toString().trimmed();
+    return {};
+}
+
 QString EmployeeCardOperations::bringForward(const protocol::TRegist &req)
 {
     const QString inst = digitsOf(field(req, "CNPJ_INSTI"));
@@ -193,14 +201,9 @@ QString EmployeeCardOperations::bringForward(const protocol::TRegist &req)
     Transaction tx(m_db);
     if (!tx.ok())
         return errorReply(kServerError);
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT 1 FROM KV_CARTAO WHERE NUMER_CARTA = ? AND CNPJ_INSTI = ?"));
-    q.addBindValue(card);
-    q.addBindValue(inst);
-    if (!run(q))
-        return errorReply(kServerError);
-    if (!q.next())
-        return errorReply(QStringLiteral("CARTAO %1 NAO PERTENCE A ESTA INSTITUICAO").arg(card));
+    QString current;
+    if (const QString no = cardStatus(card, inst, current); !no.isEmpty())
+        return no;
     const int moved = dueToday(card);
     if (moved < 0 || !tx.commit())
         return errorReply(kServerError);

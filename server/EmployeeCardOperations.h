@@ -27,6 +27,8 @@ private:
     QString changeStatus(const protocol::TRegist &req);
     QString changeEmployee(const QString &operation, const protocol::TRegist &req);
     QString bringForward(const protocol::TRegist &req);
+    // The status of one of the institution's cards; the refusal reply, or empty.
+    QString cardStatus(const QString &card, const QString &inst, QString &status);
     QString recomputeAccumulated(const QString &card, const QString &cpf, const QString &cnpj);
     QString setPasswords(const protocol::TRegist &sender, const QString &passwordList);
     // incFuncXML: registers the employees the institution does not have yet and issues

@@ -1,0 +1,43 @@
+#pragma once
+// A zentrix-server of the benchmark's own, on a loopback port in a thread, with the
+// log off; `port` is 0 when it could not start.
+#include "ServerStore.h"
+#include "ZentrixServer.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QSemaphore>
+#include <QThread>
+
+namespace benchserver {
+
+class ServerThread : public QThread {
+public:
+    explicit ServerThread(QString db, zx::server::ServerOptions options = {})
+        : m_db(std::move(db)), m_options(std::move(options))
+    {
+    }
+    quint16 port = 0;
+    QSemaphore ready;
+
+protected:
+    void run() override
+    {
+        zx::server::ServerStore store(m_db);
+        if (store.open()) {
+            zx::server::ZentrixServer srv(store.db(), m_options, [] { return QDateTime::currentDateTime(); });
+            srv.setLogging(false);
+            port = srv.start(QHostAddress::LocalHost, 0);
+            ready.release();
+            exec();
+        } else {
+            ready.release();
+        }
+    }
+
+private:
+    QString m_db;
+    zx::server::ServerOptions m_options;
+};
+
+} // namespace benchserver
