@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
+
 namespace zx {
 
 namespace {
@@ -43,18 +47,39 @@ QStringList Programa::argumentos(const QStringList &commandLine)
     return out;
 }
 
-QString Programa::chaveInstancia()
+QString Programa::chaveInstancia(const QString &userId, const QString &session,
+                                 const QString &runtimeFolder)
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
     // Window class and title, kept to the characters a local socket name allows.
-    QString key = QStringLiteral("TFrmPrincipal-") + TFrmPrincipal::tituloJanela()
-        + QLatin1Char('-') + user;
-    for (QChar &c : key)
+    QString name = QStringLiteral("TFrmPrincipal-") + TFrmPrincipal::tituloJanela()
+        + QLatin1Char('-') + userId + QLatin1Char('-') + session;
+    for (QChar &c : name)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('-')))
             c = QLatin1Char('_');
-    return key;
+    return runtimeFolder.isEmpty() ? name : QDir(runtimeFolder).filePath(name);
+}
+
+QString Programa::chaveInstancia()
+{
+    // USER is empty for root and services, so the numeric id names the user; each
+    // desktop session of a user runs its own station window.
+#ifdef Q_OS_WIN
+    const QString userId = qEnvironmentVariable("USERNAME");
+    const QString folder; // a named pipe, already private to the session
+#else
+    const QString userId = QString::number(::getuid());
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::tempPath();
+#endif
+    QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (session.isEmpty())
+        session = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (session.isEmpty())
+        session = qEnvironmentVariable("DISPLAY");
+    if (session.isEmpty())
+        session = QStringLiteral("console");
+    return chaveInstancia(userId, session, folder);
 }
 
 bool Programa::inicia(const QStringList &commandLine, const QString &programPath)

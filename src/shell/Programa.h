@@ -24,8 +24,11 @@ public:
     // The command line the window works with: the program path first, then the
     // arguments, without the station-path options (--root DIR, --home DIR).
     static QStringList argumentos(const QStringList &commandLine);
-    // Identifies the running window: its class and title, per user.
+    // Identifies the running window: its class and title, per user id and desktop
+    // session, as a socket in the user's runtime folder.
     static QString chaveInstancia();
+    static QString chaveInstancia(const QString &userId, const QString &session,
+                                  const QString &runtimeFolder);
 
     // Runs the entry with the command line (program path first). False when this
     // start ends here: another instance was brought to the front, or the updater was

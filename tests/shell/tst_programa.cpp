@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace zx;
 
 namespace {
@@ -59,11 +61,19 @@ private slots:
 
     void instanceKeyNamesWindowAndUser()
     {
-        const QString key = Programa::chaveInstancia();
-        QVERIFY(key.startsWith("TFrmPrincipal-ZENTrix"));
+        const QString key = Programa::chaveInstancia("0", ":1", "/run/user/0");
+        QVERIFY2(key.startsWith("/run/user/0/TFrmPrincipal-ZENTrix"), qPrintable(key));
         QVERIFY(key.contains("3.0.1.6"));
-        for (QChar c : key)
+        const QString name = key.mid(key.lastIndexOf('/') + 1);
+        for (QChar c : name)
             QVERIFY2(c.isLetterOrNumber() || c == '.' || c == '-' || c == '_', qPrintable(key));
+        // root (USER empty), another user and another desktop of the same user each
+        // get their own window.
+        QVERIFY(key != Programa::chaveInstancia("1000", ":1", "/run/user/0"));
+        QVERIFY(key != Programa::chaveInstancia("0", ":2", "/run/user/0"));
+        QCOMPARE(Programa::chaveInstancia("0", ":1", "/run/user/0"), key);
+        // The running program's own key carries its numeric user id.
+        QVERIFY(Programa::chaveInstancia().contains(QString::number(::getuid())));
     }
 
     void updatePackageHandsOver_data()
