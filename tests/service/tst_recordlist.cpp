@@ -1,5 +1,6 @@
 #include "common/core/Cp1252.h"
 #include "service/protocol/RecordList.h"
+#include "service/protocol/RecordListScanner.h"
 #include "service/protocol/TextRules.h"
 
 #include <QBuffer>
@@ -125,6 +126,63 @@ private slots:
             QCOMPARE(dump(table.mid(1)), rows);
             QCOMPARE(table.first().campos, QStringList { "OLD" });
         }
+    }
+
+    // The fast scanner either declines or reads exactly what the general XML reader reads.
+    void scannerAgreesWithReader_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("scanned");
+        const QString d = kDecl;
+        QTest::newRow("plain rows, CR LF between elements") << d
+                + "\r\n<DATASET>\r\n<REGISTRO>\r\n<A>1</A>\r\n<B>JOSÉ</B>\r\n</REGISTRO>\r\n"
+                  "<REGISTRO>\r\n<A>2</A>\r\n</REGISTRO>\r\n</DATASET>\r\n"
+                                                            << true;
+        QTest::newRow("predefined entities")
+            << d + "<D><R><N>A &amp; B &quot;x&apos; &lt;&gt;</N></R></D>" << true;
+        QTest::newRow("extra and missing fields")
+            << d + "<D><R><A>1</A><B/></R><R><X>3</X><Y>4</Y><Z>5</Z></R><R><A>6</A></R></D>"
+            << true;
+        QTest::newRow("self-closed row") << d + "<D><R><A>1</A></R><R/></D>" << false;
+        QTest::newRow("double-quoted declaration with encoding")
+            << "<?xml version=\"1.0\" encoding=\"windows-1252\" standalone=\"no\" ?><D><R><A>ç</A></R></D>"
+            << true;
+        QTest::newRow("no rows") << d + "<DATASET>\n</DATASET>" << true;
+        QTest::newRow("value with CR LF") << d + "<D><R><A>x\r\ny</A></R></D>" << false;
+        QTest::newRow("character reference") << d + "<D><R><A>&#65;&#x42;</A></R></D>" << false;
+        QTest::newRow("comment") << d + "<D><!-- c --><R><A>1</A></R></D>" << false;
+        QTest::newRow("CDATA") << d + "<D><R><A><![CDATA[a<b]]></A></R></D>" << false;
+        QTest::newRow("nested element in a field") << d + "<D><R><A>1<I>2</I>3</A></R></D>" << false;
+        QTest::newRow("attribute") << d + "<D><R x='1'><A>1</A></R></D>" << false;
+        QTest::newRow("text at row level") << d + "<D><R>lixo<A>1</A></R></D>" << false;
+        QTest::newRow("control character") << d + "<D><R><A>a\x01b</A></R></D>" << false;
+        QTest::newRow("]]> in text") << d + "<D><R><A>a]]>b</A></R></D>" << false;
+        QTest::newRow("mismatched end tag") << d + "<D><R><A>1</AB></R></D>" << false;
+        QTest::newRow("unknown entity") << d + "<D><R><A>&nbsp;</A></R></D>" << false;
+        QTest::newRow("content after the root") << d + "<D></D>x" << false;
+        QTest::newRow("version 1.1") << "<?xml version='1.1'?><D><R><A>1</A></R></D>" << false;
+        QTest::newRow("byte-order mark") << QChar(0xFEFF) + d + "<D><R><A>1</A></R></D>" << true;
+    }
+    void scannerAgreesWithReader()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, scanned);
+        TblTemp byScanner, byReader, combined;
+        QStringView body(reply);
+        if (body.startsWith(QChar(0xFEFF)))
+            body = body.sliced(1);
+        const auto s = scanRecordList(body, byScanner);
+        const auto r = readRecordListXml(reply, byReader);
+        const auto c = setTblTempXMLSt(reply, combined);
+        QCOMPARE(s.has_value(), scanned);
+        if (s) {
+            QCOMPARE(s, r);
+            QCOMPARE(dump(byScanner), dump(byReader));
+        } else {
+            QVERIFY(byScanner.isEmpty());
+        }
+        QCOMPARE(c, r);
+        QCOMPARE(dump(combined), dump(byReader));
     }
 
     void parseBytes_data()

@@ -1,6 +1,7 @@
 #include "service/protocol/RecordList.h"
 
 #include "common/core/Cp1252.h"
+#include "service/protocol/RecordListScanner.h"
 #include "service/protocol/TextRules.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ QString where(const QXmlStreamReader &xml)
     return QStringLiteral(" (linha %1, coluna %2)").arg(xml.lineNumber()).arg(xml.columnNumber());
 }
 
-// Reads the reply into `rows`; the caller's table is only touched on success.
+// Reads the reply into `rows`, a table of the caller's own.
 std::optional<int> parseRows(const QString &text, TblTemp &rows, QString *error)
 {
     QXmlStreamReader xml(text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text);
@@ -107,6 +108,13 @@ std::optional<int> parseRows(const QString &text, TblTemp &rows, QString *error)
 std::optional<int> parseInto(const QString &text, TblTemp &table, QString *error)
 {
     TblTemp rows;
+    QStringView body(text);
+    if (body.startsWith(QChar(0xFEFF)))
+        body = body.sliced(1);
+    if (const auto n = scanRecordList(body, rows)) {
+        table.append(std::move(rows));
+        return n;
+    }
     const auto n = parseRows(text, rows, error);
     if (!n)
         return std::nullopt;
@@ -115,6 +123,15 @@ std::optional<int> parseInto(const QString &text, TblTemp &table, QString *error
 }
 
 } // namespace
+
+std::optional<int> readRecordListXml(const QString &text, TblTemp &table, QString *error)
+{
+    TblTemp rows;
+    const auto n = parseRows(text, rows, error);
+    if (n)
+        table.append(std::move(rows));
+    return n;
+}
 
 // --- requests -------------------------------------------------------------------------
 

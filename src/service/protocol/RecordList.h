@@ -57,6 +57,10 @@ std::optional<int> setTblTempXMLSt(QIODevice &stream, TblTemp &table, QString *e
 // Parses the file at `path` (bytes, as above).
 std::optional<int> setTblTempXML(const QString &path, TblTemp &table, QString *error = nullptr);
 
+// The general XML reader alone, without the fast scanner that the functions above try
+// first (so that the two can be compared); appends to `rows` as they do.
+std::optional<int> readRecordListXml(const QString &text, TblTemp &rows, QString *error = nullptr);
+
 // Decodes reply bytes into text by the rules of the byte form above.
 std::optional<QString> decodeReplyBytes(const QByteArray &bytes, QString *error = nullptr);
 
