@@ -54,6 +54,15 @@ private slots:
         const QByteArray packed = getZip(text);
         QCOMPARE(quint8(packed.at(0)), quint8(0x78));
         QCOMPARE(quint8(packed.at(1)), quint8(0xDA)); // level 9
+        // The kept compressor writes what a fresh one writes.
+        const QByteArray bytes = zx::cp1252::encode(text);
+        uLongf size = compressBound(uLong(bytes.size()));
+        QByteArray fresh(qsizetype(size), Qt::Uninitialized);
+        QCOMPARE(compress2(reinterpret_cast<Bytef *>(fresh.data()), &size,
+                     reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), 9),
+            Z_OK);
+        fresh.truncate(qsizetype(size));
+        QCOMPARE(packed, fresh);
         QString error;
         const auto back = getUnzip(packed, &error);
         QVERIFY2(back.has_value(), qPrintable(error));

@@ -32,17 +32,43 @@ void setInflateLimit(qsizetype bytes)
     g_inflateLimit.store(std::max<qsizetype>(0, bytes));
 }
 
+namespace {
+
+// One compressor per thread, reset between payloads: setting one up clears and frees a
+// quarter megabyte, which cost more than compressing a reply. The output is byte for
+// byte that of compress2 at the same level (same window and memory settings).
+struct Deflater {
+    z_stream zs {};
+    bool ready = false;
+    Deflater() { ready = deflateInit(&zs, Z_BEST_COMPRESSION) == Z_OK; }
+    ~Deflater()
+    {
+        if (ready)
+            deflateEnd(&zs);
+    }
+};
+
+} // namespace
+
 QByteArray zlibDeflate(const QByteArray &bytes)
 {
+    thread_local Deflater d;
     uLongf size = compressBound(uLong(bytes.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    const int rc = compress2(reinterpret_cast<Bytef *>(out.data()), &size,
-        reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()),
-        Z_BEST_COMPRESSION);
+    int rc = d.ready ? deflateReset(&d.zs) : Z_MEM_ERROR;
+    if (rc == Z_OK) {
+        d.zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+        d.zs.avail_in = uInt(bytes.size());
+        d.zs.next_out = reinterpret_cast<Bytef *>(out.data());
+        d.zs.avail_out = uInt(size);
+        rc = deflate(&d.zs, Z_FINISH);
+        size = d.zs.total_out;
+        d.zs.next_in = nullptr;
+    }
     // compressBound guarantees room; only memory exhaustion can fail here.
-    Q_ASSERT(rc == Z_OK);
-    if (rc != Z_OK)
-        qFatal("zlib compress2 failed (%d)", rc);
+    Q_ASSERT(rc == Z_STREAM_END);
+    if (rc != Z_STREAM_END)
+        qFatal("zlib deflate failed (%d)", rc);
     out.truncate(qsizetype(size));
     return out;
 }
