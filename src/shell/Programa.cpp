@@ -124,12 +124,23 @@ bool Programa::entregaAtualizador(const QStringList &commandLine, const QString 
     return true;
 }
 
+QString Programa::arquivoInstalado(const QString &executableFolder, const QString &name)
+{
+    const QDir exe(executableFolder);
+    for (const QString &candidate :
+        { exe.filePath(name), exe.filePath(QStringLiteral("../share/zentrix/") + name) }) {
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    }
+    return {};
+}
+
 void Programa::instalaArquivos(const QString &executableFolder)
 {
     for (const QString &name : { QStringLiteral("conf1.dat"), QStringLiteral("conf2.dat") }) {
         const QString target = Platform::paths().inProgram(name);
-        const QString source = QDir(executableFolder).filePath(name);
-        if (!QFileInfo::exists(target) && QFileInfo::exists(source)
+        const QString source = arquivoInstalado(executableFolder, name);
+        if (!QFileInfo::exists(target) && !source.isEmpty()
             && QDir(executableFolder) != QDir(Platform::paths().programFolder()))
             QFile::copy(source, target);
     }

@@ -39,9 +39,12 @@ public:
     TFrmPrincipal *janela() const { return m_janela.get(); }
     TDM *dm() const { return m_dm.get(); }
 
-    // Copies the message files shipped beside the executable into the program
-    // folder when it has none (the program folder is apart from the executable's
-    // off Windows).
+    // Where a shipped message file is: beside the executable (build tree, Windows),
+    // else in the installed data folder <prefix>/share/zentrix of <prefix>/bin.
+    // Empty when neither has it.
+    static QString arquivoInstalado(const QString &executableFolder, const QString &name);
+    // Copies the shipped message files into the program folder when it has none (the
+    // program folder is apart from the executable's off Windows).
     static void instalaArquivos(const QString &executableFolder);
 
 private:

@@ -4,9 +4,11 @@
 
 #include "localstore/TDM.h"
 #include "platform/fakes/FakePlatform.h"
+#include "shell/ProgramHelp.h"
 #include "shell/Programa.h"
 #include "shell/TFrmPrincipal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -167,6 +169,69 @@ private slots:
         own.close();
         Programa::instalaArquivos(exe.path());
         QCOMPARE(QFileInfo(fp.programFolder() + "/conf1.dat").size(), 1);
+    }
+
+    void helpAndVersionRequests_data()
+    {
+        QTest::addColumn<QStringList>("commandLine");
+        QTest::addColumn<int>("request");
+        const int none = int(programHelp::Request::None);
+        const int help = int(programHelp::Request::Help);
+        const int version = int(programHelp::Request::Version);
+        QTest::newRow("no arguments") << QStringList { kPath } << none;
+        QTest::newRow("help") << QStringList { kPath, "--help" } << help;
+        QTest::newRow("short help") << QStringList { kPath, "-h" } << help;
+        QTest::newRow("version after a folder")
+            << QStringList { kPath, "--home", "/h", "--version" } << version;
+        QTest::newRow("a folder named --help")
+            << QStringList { kPath, "--root", "--help" } << none;
+        QTest::newRow("sale value") << QStringList { kPath, "1234" } << none;
+        QTest::newRow("the program path is no request") << QStringList { "--help" } << none;
+    }
+    void helpAndVersionRequests()
+    {
+        QFETCH(QStringList, commandLine);
+        QFETCH(int, request);
+        QCOMPARE(int(programHelp::requested(commandLine)), request);
+    }
+
+    // The build tree keeps the files beside the program; a package puts the program in
+    // <prefix>/bin and the files in <prefix>/share/zentrix.
+    void messageFilesFoundWhereShipped_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("beside the program") << QStringList { "bin/conf1.dat" } << "bin/conf1.dat";
+        QTest::newRow("installed data folder")
+            << QStringList { "share/zentrix/conf1.dat" } << "share/zentrix/conf1.dat";
+        QTest::newRow("beside the program first")
+            << QStringList { "bin/conf1.dat", "share/zentrix/conf1.dat" } << "bin/conf1.dat";
+        QTest::newRow("other data folder ignored") << QStringList { "share/other/conf1.dat" } << "";
+        QTest::newRow("a folder of that name is no file") << QStringList { "bin/conf1.dat/x" } << "";
+    }
+    void messageFilesFoundWhereShipped()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, found);
+        FakePlatform fp;
+        QTemporaryDir prefix;
+        QVERIFY(QDir(prefix.path()).mkpath("bin"));
+        for (const QString &f : files) {
+            QVERIFY(QDir(prefix.path()).mkpath(QFileInfo(f).path()));
+            QFile out(prefix.filePath(f));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(f.toUtf8());
+        }
+        const QString bin = prefix.filePath("bin");
+        QCOMPARE(Programa::arquivoInstalado(bin, "conf1.dat"),
+            found.isEmpty() ? QString() : prefix.filePath(found));
+        Programa::instalaArquivos(bin);
+        QFile copied(fp.programFolder() + "/conf1.dat");
+        QCOMPARE(copied.exists(), !found.isEmpty());
+        if (!found.isEmpty()) {
+            QVERIFY(copied.open(QIODevice::ReadOnly));
+            QCOMPARE(copied.readAll(), found.toUtf8());
+        }
     }
 };
 

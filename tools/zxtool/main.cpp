@@ -28,8 +28,15 @@ static void printHelp(QTextStream &out)
     QList<zxtool::Command> cmds = zxtool::commands();
     std::sort(cmds.begin(), cmds.end(),
               [](const auto &a, const auto &b) { return a.usage < b.usage; });
-    for (const auto &c : cmds)
-        out << "  " << c.usage.leftJustified(44) << " " << c.summary << "\n";
+    // A usage too long for its column puts the summary on a line of its own, indented
+    // as the column (the layout help2man reads as a list for the manual page).
+    constexpr int kColumn = 44;
+    for (const auto &c : cmds) {
+        if (c.usage.size() < kColumn - 1)
+            out << "  " << c.usage.leftJustified(kColumn) << c.summary << "\n";
+        else
+            out << "  " << c.usage << "\n" << QString(kColumn + 2, QLatin1Char(' ')) << c.summary << "\n";
+    }
     out << "\nStation folders: ZENTRIX_ROOT / ZENTRIX_HOME, or --root DIR / --home DIR.\n";
 }
 
