@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zx {
 
@@ -84,6 +85,8 @@ TFrmImprimir::TFrmImprimir(QWidget *owner, bool mostrar)
     copiesRow->addWidget(m_copias);
     main->addLayout(copiesRow);
     main->addLayout(buttons);
+    // Follows its content (the page range comes and goes); not resizable by hand.
+    main->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_intervalo, &PrintOptionGroup::itemIndexChanged, this, &TFrmImprimir::intervaloMudou);
     connect(m_ok, &QPushButton::clicked, this, &TFrmImprimir::confirma);
@@ -98,6 +101,9 @@ TFrmImprimir::TFrmImprimir(QWidget *owner, bool mostrar)
 void TFrmImprimir::setPorta(const QString &porta)
 {
     m_porta->setText(porta);
+    // A port set to a file shows its whole path (within reason).
+    const int texto = m_porta->fontMetrics().horizontalAdvance(porta) + 16;
+    m_porta->setMinimumWidth(std::min(texto, 600));
 }
 QString TFrmImprimir::porta() const
 {

@@ -13,6 +13,19 @@
 
 namespace zx {
 
+int TFrmValUserWeb::larguraTitulo(const QString &titulo)
+{
+    // Window managers draw titles in a bold font, often larger than the program's,
+    // between an icon and up to three buttons: room for both, so the title is not cut.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.25);
+    else
+        f.setPixelSize(f.pixelSize() * 5 / 4);
+    return QFontMetrics(f).horizontalAdvance(titulo) + 130;
+}
+
 TFrmValUserWeb::TFrmValUserWeb(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint)
 {
@@ -21,9 +34,7 @@ TFrmValUserWeb::TFrmValUserWeb(QWidget *parent)
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     setFont(f);
-    // Wide enough for the whole title beside the window manager's buttons.
-    const int titulo = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + 120;
-    setFixedSize(std::max(241, titulo), 248);
+    setFixedSize(std::max(241, larguraTitulo(windowTitle())), 248);
 
     auto *label1 = new QLabel(
         QStringLiteral("Para realizar essa operação, será necessária a validação do usuário!!!"),

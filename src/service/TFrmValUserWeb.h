@@ -27,6 +27,9 @@ public:
     QLineEdit *edtSenha() const { return m_senha; }
     TInsCarac *insCarac() const { return m_ins; }
 
+    // The width that shows a title whole in a window manager's title bar.
+    static int larguraTitulo(const QString &titulo);
+
 protected:
     void done(int result) override;
 

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using zx::TFrmFormPadrao;
 using zx::TFrmMensagem;
@@ -205,6 +206,36 @@ private slots:
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(p.form.isVisible());
+    }
+
+    // The base dialog cannot be resized once shown (no resize handle from the window
+    // manager) and keeps the size it was given, or its layout's when it was given none.
+    void padraoShowsAtAFixedSize_data()
+    {
+        QTest::addColumn<bool>("sized");
+        QTest::newRow("given a size") << true;
+        QTest::newRow("layout's size") << false;
+    }
+    void padraoShowsAtAFixedSize()
+    {
+        QFETCH(bool, sized);
+        TFrmFormPadrao form;
+        auto *l = new QVBoxLayout(&form);
+        auto *edit = new QLineEdit(&form);
+        edit->setMinimumWidth(180);
+        l->addWidget(edit);
+        l->addWidget(new QPushButton(QStringLiteral("&Ok"), &form));
+        if (sized)
+            form.resize(400, 260);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        if (sized)
+            QCOMPARE(form.size(), QSize(400, 260));
+        else
+            QVERIFY(form.width() >= 180 && form.height() >= form.sizeHint().height());
+        form.resize(600, 500);
+        QCOMPARE(form.size(), form.minimumSize());
     }
 
     void tqbEditLightsUp()

@@ -69,6 +69,7 @@ private slots:
     void unseenPrintsAtOnce();
     void portFailureShownOnce();
     void printDialogKeysAndRange();
+    void printDialogFitsItsContent();
 };
 
 void TstPreview::pagingAndStatus()
@@ -464,6 +465,26 @@ void TstPreview::printDialogKeysAndRange()
     QVERIFY(QTest::qWaitForWindowExposed(&e));
     QTest::keyClick(e.findChild<QSpinBox *>(QStringLiteral("EdtNrPag")), Qt::Key_Escape);
     QCOMPARE(e.result(), int(QDialog::Rejected));
+}
+
+// The print dialog shows the whole port (a file path on the demo station), follows the
+// page range as it comes and goes, and cannot be resized by hand.
+void TstPreview::printDialogFitsItsContent()
+{
+    FakePlatform fp;
+    TFrmImprimir d(nullptr, true);
+    const QString porta = QStringLiteral("/tmp/zentrix/estacao-de-demonstracao/station/impressora.prn");
+    d.setPorta(porta);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    ZX_FIND(QLineEdit, box, &d, "EdtPorta");
+    QVERIFY(box->width() >= box->fontMetrics().horizontalAdvance(porta));
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    const int semFaixa = d.height();
+    ZX_FIND(QRadioButton, faixa, &d, "RgIntervalo2");
+    faixa->click();
+    QTRY_VERIFY(d.height() > semFaixa);
+    QCOMPARE(d.minimumSize(), d.maximumSize());
 }
 
 QTEST_MAIN(TstPreview)

@@ -325,6 +325,22 @@ private slots:
         QVERIFY(fp.dialogs->messages.isEmpty());
     }
 
+    // The title was cut in the middle by window managers that draw it bold beside an
+    // icon and three buttons: the dialog is wide enough for that, and fixed.
+    void webUserDialogShowsItsWholeTitle()
+    {
+        FakePlatform fp;
+        TFrmValUserWeb d;
+        QCOMPARE(d.windowTitle(), QStringLiteral("Validação de Usuário"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int titulo = QFontMetrics(bold).horizontalAdvance(d.windowTitle());
+        QVERIFY2(d.width() >= titulo + 100, qPrintable(QString::number(d.width())));
+        QVERIFY(d.width() >= 241);
+        QCOMPARE(d.height(), 248);
+        QCOMPARE(d.minimumSize(), d.maximumSize());
+    }
+
     void passwordPromptLabels()
     {
         FakePlatform fp;

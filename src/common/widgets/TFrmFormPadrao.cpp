@@ -101,6 +101,16 @@ bool TFrmFormPadrao::handleKey(QKeyEvent *key)
     }
 }
 
+void TFrmFormPadrao::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        setFixedSize(size());
+    }
+    QDialog::setVisible(visible);
+}
+
 void TFrmFormPadrao::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

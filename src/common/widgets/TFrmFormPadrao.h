@@ -17,6 +17,10 @@ public:
     using CalculatorOpener = std::function<void(QWidget *form)>;
     static void setCalculatorOpener(CalculatorOpener opener);
 
+    // Shown at the size it was given (or its layout's), which the user cannot change:
+    // these are single-border forms, and a window manager draws no resize handle for them.
+    void setVisible(bool visible) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
