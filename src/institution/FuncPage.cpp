@@ -289,12 +289,21 @@ void FuncPage::registraTeclas()
             m_edtLimitCad->insert(QStringLiteral(","));
         return true;
     });
-    // Ctrl+A / Ctrl+S: recompute the accumulated value of the card shown.
-    const QList<KeyChord> acum{{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_S, Qt::ControlModifier}};
-    k.addPage(m_tab, acum, [this](QKeyEvent &) {
-        ajustAcumCart();
-        return true;
-    });
+    // Ctrl+A / Ctrl+S: recompute the accumulated value of the card shown; each key names
+    // the missing card its own way.
+    const auto acum = [this](const QString &semCartao) {
+        return [this, semCartao](QKeyEvent &) {
+            if (funcao::SoNumero(m_edtCartaoCad->text()).isEmpty())
+                Platform::dialogs().message(kCaption, semCartao, MsgIcon::Warning, MsgButton::Ok);
+            else
+                ajustAcumCart();
+            return true;
+        };
+    };
+    k.addPage(m_tab, {{Qt::Key_A, Qt::ControlModifier}},
+              acum(QStringLiteral("Cartão para atualização inválido!!!")));
+    k.addPage(m_tab, {{Qt::Key_S, Qt::ControlModifier}},
+              acum(QStringLiteral("Cartão do cadastro inválido!!!")));
 }
 
 void FuncPage::tabFuncShow()

@@ -171,6 +171,29 @@ private slots:
         QVERIFY(!w<QWidget>("RGSitColab")->isEnabled());
     }
 
+    // Without a card the recompute keys say which card is missing and call nothing.
+    void recomputeKeysWithoutACard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << "Cartão para atualização inválido!!!";
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "Cartão do cadastro inválido!!!";
+    }
+    void recomputeKeysWithoutACard()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, message);
+        open();
+        host->activatePage(PageId::Func);
+        QApplication::setActiveWindow(host.get());
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        auto *arg = w<QLineEdit>("edtArgum");
+        arg->setFocus();
+        QVERIFY(w<QWidget>("TabSheet3")->isVisible());
+        QTest::keyClick(arg, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(fp->dialogs->texts(), QStringList{message});
+    }
+
     void weakAndDifferentPasswordsSendNothing()
     {
         open();
