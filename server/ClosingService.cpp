@@ -67,7 +67,7 @@ namespace {
 const char kSelect[]
     = "SELECT V.AUTOR_VENDA, V.FORNE_VENDA, V.CARTA_VENDA, V.CPF_FUNCI, V.DATA_VENDA, "
       "V.HORA_VENDA, V.VALOR_VENDA, V.PARCE_VENDA, V.FUNCI_VENDA, V.CNPJ_INSTI, "
-      "FC.DESCR_FUNCI, FC.MATRI_FUNCI, PF.FANTA_PESSO, PI.DESCR_PESSO "
+      "FC.DESCR_FUNCI, FC.MATRI_FUNCI, PF.FANTA_PESSO, PI.DESCR_PESSO, V.TIPO_VENDA "
       "FROM KV_VENDA V "
       "JOIN KV_FUNCIONARIO FC ON FC.CNPJ_INSTI = V.CNPJ_INSTI AND FC.CPF_FUNCI = V.CPF_FUNCI "
       "LEFT JOIN KV_PESSOA PF ON PF.CNPJ_PESSO = V.FORNE_VENDA "
@@ -118,6 +118,7 @@ QList<Instalment> ClosingService::load(const QString &where, const QVariantList 
         i.matricula = q.value(11).toString();
         i.merchantName = q.value(12).toString();
         i.institutionName = q.value(13).toString();
+        i.saleKind = q.value(14).toString().trimmed();
         i.date = i.saleDate;
         i.competence = Competence::of(i.saleDate);
         out.append(i);

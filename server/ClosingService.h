@@ -36,7 +36,7 @@ struct Competence {
 // One instalment of one sale.
 struct Instalment {
     QString autor, merchant, merchantName, card, cpf, name, matricula, institution,
-        institutionName, hora, funci;
+        institutionName, hora, funci, saleKind;
     QDate saleDate;
     QDate date; // the instalment's own date: the sale's date k months later
     int number = 1; // 1-based

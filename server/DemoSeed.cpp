@@ -293,6 +293,12 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         { { "CNPJ_FORNE", f.loyaltyCnpj }, { "CPF_FUNCI", cpfWithDigits(loyalty.first().cpfBase) },
             { "CNPJ_INSTI", f.loyaltyCnpj }, { "SITUA_MENSA", "1" } });
 
+    // The cancelled card's moment of cancellation (its term states it).
+    ins("KV_CARTCANCE",
+        { { "NUMER_CARTA", f.cardCancelled.number }, { "CNPJ_INSTI", f.payrollCnpj },
+            { "DTHOR_CANCE", dmy(today.addDays(-20)) + " 14:32:10" }, { "DEMIS_CANCE", "1" },
+            { "LOGIN_CANCE", f.institutionUser } });
+
     // Allowances and a grace period before automatic blocking.
     ins("KV_AJUDACUSTO",
         { { "CPF_AJUDA", cpfWithDigits("318554217") }, { "CNPJ_INSTI", f.payrollCnpj },

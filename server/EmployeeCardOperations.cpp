@@ -1,5 +1,6 @@
 #include "EmployeeCardOperations.h"
 
+#include "CardCancellations.h"
 #include "DocDigits.h"
 #include "ReplyText.h"
 #include "SecretHash.h"
@@ -155,6 +156,9 @@ QString EmployeeCardOperations::changeStatus(const protocol::TRegist &req)
         return errorReply(kServerError);
     int moved = 0;
     if (status == u"2" && dismissal && (moved = dueToday(card)) < 0)
+        return errorReply(kServerError);
+    if (status == u"2"
+        && !CardCancellations(m_db).record(card, inst, m_clock(), dismissal, field(req, "LOGIN_USER")))
         return errorReply(kServerError);
     if (!tx.commit())
         return errorReply(kServerError);

@@ -1,11 +1,13 @@
 #include "ReportOperations.h"
 
+#include "CardCancellations.h"
 #include "DocDigits.h"
 #include "ReplyText.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TRegist.h"
 
 #include <QMap>
+#include <QSqlQuery>
 
 namespace zx::server {
 
@@ -348,13 +350,33 @@ QString ReportOperations::debResFc(const QString &text)
             QString() };
         total += sum;
     }
+    // An employee of the institution without purchases still has a (zero) summary: a
+    // dismissal's term needs one.
+    if (name.isEmpty())
+        name = employeeName(inst, cpf);
     if (name.isEmpty())
         return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "DESCR_FUNCI" }, {});
     rows << Row { QStringLiteral("TOTAL DO D\u00c9BITO"), money(total),
         QStringLiteral("Compras a descontar do funcion\u00e1rio"), QString() };
     for (Row &r : rows)
         r[3] = name;
-    return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "DESCR_FUNCI" }, rows);
+    QString reply = rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "DESCR_FUNCI" }, rows);
+    // Asked with a card: when it was cancelled (empty between the tags when it is not).
+    if (const QString card = digitsOf(q["NUMER_CARTA"]); !card.isEmpty())
+        reply += QStringLiteral("<DADOS_CANCE>")
+            + CardCancellations(m_db).momentOf(card.rightJustified(10, u'0'), inst, cpf)
+            + QStringLiteral("</DADOS_CANCE>");
+    return reply;
+}
+
+QString ReportOperations::employeeName(const QString &inst, const QString &cpf) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT DESCR_FUNCI FROM KV_FUNCIONARIO WHERE CNPJ_INSTI = ? AND CPF_FUNCI = ?"));
+    q.addBindValue(inst);
+    q.addBindValue(cpf);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
 } // namespace zx::server

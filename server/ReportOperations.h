@@ -14,7 +14,8 @@ struct ReportRequest;
 class ReportOperations : public ServiceHandler {
 public:
     ReportOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
-        : m_accounts(db, std::move(operatorCnpj), clock)
+        : m_db(db)
+        , m_accounts(db, std::move(operatorCnpj), clock)
         , m_closings(db)
         , m_clock(std::move(clock))
     {
@@ -31,12 +32,14 @@ private:
     QString relAut(const QString &request);
     QString erf(const QString &request);
     QString debResFc(const QString &request);
+    QString employeeName(const QString &inst, const QString &cpf) const;
     // Empty when the request's web user may act for the company; the refusal otherwise.
     QString refusal(const QString &login, const QString &password, const QString &company);
     // Reads the request and checks its web user against the company named in
     // ownerField; the refusal reply, or empty when the request may go on.
     QString admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner);
 
+    QSqlDatabase m_db;
     AccountService m_accounts;
     ClosingService m_closings;
     Clock m_clock;

@@ -1,8 +1,10 @@
 #include "ServedOperations.h"
 
 #include "AccountOperations.h"
+#include "CardPeriodOperations.h"
 #include "CardOperations.h"
 #include "ClockOperations.h"
+#include "DailyClosingOperations.h"
 #include "EmployeeCardOperations.h"
 #include "ReportOperations.h"
 #include "SqlOperations.h"
@@ -29,6 +31,8 @@ void registerServedOperations(
     add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<EmployeeCardOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<ReportOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<CardPeriodOperations>(db));
+    add(registry, std::make_unique<DailyClosingOperations>(db, clock));
 }
 
 } // namespace zx::server

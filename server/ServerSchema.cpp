@@ -40,6 +40,17 @@ QList<TableDef> buildTables()
             { "LIMIT_CARTA", K::Money }, { "ACUMU_CARTA", K::Money }, { "IMPRE_CARTA", K::Int },
             { "EMISS_CARTA", K::Date } },
         { "NUMER_CARTA" }, { { "CNPJ_INSTI", "CPF_FUNCI" } } });
+    // When a card was cancelled, by whom, and whether it was a dismissal.
+    t.append({ "KV_CARTCANCE",
+        { { "NUMER_CARTA" }, { "CNPJ_INSTI" }, { "DTHOR_CANCE", K::DateTime }, { "DEMIS_CANCE" },
+            { "LOGIN_CANCE" } },
+        { "NUMER_CARTA" }, {} });
+    // The server's daily closing: per day and merchant, its authorized sales.
+    t.append({ "KV_FECHDIARIO",
+        { { "DATA_FECHA", K::Date }, { "CNPJ_FORNE" }, { "QTDE_VENDA", K::Int },
+            { "VALOR_BRUTO", K::Money }, { "VALOR_TAXA", K::Money }, { "VALOR_LIQUI", K::Money },
+            { "DTHOR_FECHA", K::DateTime } },
+        { "DATA_FECHA", "CNPJ_FORNE" }, {} });
     t.append({ "KV_USUARIO",
         { { "LOGIN_USUAR" }, { "EMPRE_USUAR" }, { "DESCR_USUAR" }, { "SENHA_USUAR" },
             { "VENDA_USUAR" }, { "FUNCI_USUAR" }, { "MYADM_USUAR" } },

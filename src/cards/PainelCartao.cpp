@@ -1,5 +1,7 @@
 #include "cards/PainelCartao.h"
 
+#include "common/core/TextHelpers.h"
+
 #include <QLineEdit>
 
 namespace zx {
@@ -42,6 +44,25 @@ PainelCartao::Campos PainelCartao::campos() const
 {
     return {m_cpf, m_cartao, m_nascimento, m_telefone, m_nome, m_dependente, m_saldo, m_limite,
             m_situacao, m_ajuda};
+}
+
+void PainelCartao::ligaRelatorio(QLineEdit *cartao, QLineEdit *cpf)
+{
+    m_relCartao = cartao;
+    m_relCpf = cpf;
+}
+
+QString PainelCartao::cpfRelatorio() const
+{
+    return m_relCpf ? funcao::SoNumero(m_relCpf->text()) : QString();
+}
+
+void PainelCartao::copiaParaRelatorio() const
+{
+    if (m_relCartao && m_cartao)
+        m_relCartao->setText(funcao::SoNumero(m_cartao->text()));
+    if (m_relCpf && m_cpf)
+        m_relCpf->setText(funcao::SoNumero(m_cpf->text()));
 }
 
 void PainelCartao::mostraValores() const

@@ -70,6 +70,14 @@ public:
     // lets every page enable its actions for that status (mostraSituacao).
     void mostraSituacao(const QString &codigo);
 
+    // The employer report page's card and CPF fields (edtNumCartFunc, edtCPFRelFunc):
+    // a search that finds a card copies its digits there, and the cancellation term
+    // reads its CPF from there.
+    void ligaRelatorio(QLineEdit *cartao, QLineEdit *cpf);
+    QString cpfRelatorio() const; // digits
+    // Copies the digits of the bound card and CPF into the report fields.
+    void copiaParaRelatorio() const;
+
     // What each page does with its buttons: on an emptied panel, and for a status.
     // `owner` identifies the registration (a page removes its own when it goes).
     void aoLimpar(const void *owner, std::function<void()> f);
@@ -79,6 +87,7 @@ public:
 private:
     QPointer<QLineEdit> m_cpf, m_cartao, m_nascimento, m_telefone, m_nome, m_dependente, m_saldo, m_limite;
     QPointer<QLineEdit> m_situacao, m_ajuda;
+    QPointer<QLineEdit> m_relCartao, m_relCpf;
     std::vector<std::pair<const void *, std::function<void()>>> m_aoLimpar;
     std::vector<std::pair<const void *, std::function<void(const QString &)>>> m_aoSituacao;
 };

@@ -8,6 +8,9 @@
 #include "platform/Platform.h"
 #include "service/Twc.h"
 #include "service/protocol/TextRules.h"
+#include "common/core/TextHelpers.h"
+
+#include <algorithm>
 
 namespace zx {
 
@@ -134,27 +137,47 @@ QString ClosingPrinter::impFuncPend(
     return rel.imprime(query, grid, c);
 }
 
-QString ClosingPrinter::impDebFunc(const QString &kind, const QString &cpf)
+QString ClosingPrinter::impDebFunc(const QString &kind, const QString &cpf, const QString &card)
 {
     Twc &wc = m_wc;
     const QString cnpj = m_wc.cnpjEstac;
-    ListQuery query(m_wc,
-        ListQuery::service(m_wc, forma(), [&wc, cnpj, kind, cpf](const UsuarioWeb &u) {
-            return wc.chama(QStringLiteral("kv2"), QStringLiteral("getDebResFc"),
-                         { closing::debResFcRequest(u, cnpj, kind, cpf, QString()) })
-                .toString();
-        }));
+    const QString reply = m_wc.operacao(forma(), QString(), [&wc, cnpj, kind, cpf, card](const UsuarioWeb &u) {
+        return wc.chama(QStringLiteral("kv2"), QStringLiteral("getDebResFc"),
+                     { closing::debResFcRequest(u, cnpj, kind, cpf, card) })
+            .toString();
+    });
+    if (m_wc.ultimaFalha() || m_wc.ultimaCancelada())
+        return {};
+    // The term's block comes out of the reply before the rows are read.
+    QString rest = reply;
+    const QString cancelamento = extres::retiraCancelamento(rest);
+    const bool termo = !funcao::SoNumero(card).isEmpty();
+    const bool cancelado = std::any_of(
+        cancelamento.cbegin(), cancelamento.cend(), [](QChar c) { return c.isDigit(); });
+
+    ListQuery query(m_wc, ListQuery::fixed(rest));
     protocol::GridModel grid;
     ListConventions c;
     c.mensaRetor = true;
     c.versao = true;
     if (query.run(grid, c) != ListOutcome::Rows)
         return {};
+    if (termo && !cancelado) {
+        MsgErro(QStringLiteral("Houve um erro no cancelamento do cartão,\rentre em contato com a ZENTrix"));
+        return {};
+    }
     ListReport rel(extres::rptExtRes(), extres::map());
     rel.setLabel(QStringLiteral("lblPeriodo2"),
         QStringLiteral("Func.: ") + grid.row(0).value(3)
             + (kind == u"2" ? QStringLiteral(" (Empresarial)") : QString()));
     rel.setLabel(QStringLiteral("lblEstabel2"), m_company);
+    if (termo) {
+        for (const QString &part : { extres::kGradTerm, extres::kLblTerm1, extres::kMemTerCanc })
+            rel.setVisible(part, true);
+        rel.setLabel(extres::kMemTerCanc,
+            extres::termoCancelamento(funcao::SoNumero(card), cpf, cancelamento.trimmed())
+                .join(u'\n'));
+    }
     if (!rel.writeData(grid))
         return {};
     rel.preview();

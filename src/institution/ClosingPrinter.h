@@ -24,8 +24,9 @@ public:
         const QString &cpf = QString());
 
     // The summarised debt of one employee (previous, current and future competences).
-    // The cancellation term that goes with it for a cancelled card is not printed here.
-    QString impDebFunc(const QString &kind, const QString &cpf);
+    // With the card's digits, the card's cancellation term under it: printed only when
+    // the server gave the card's cancellation date and time.
+    QString impDebFunc(const QString &kind, const QString &cpf, const QString &card = {});
 
     // MES_mmyyyy.txt in the program folder.
     static QString payrollPath(const QString &competence);

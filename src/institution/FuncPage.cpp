@@ -2,6 +2,8 @@
 
 #include "institution/CardMaintenance.h"
 #include "institution/CardMaintenanceCalls.h"
+#include "institution/ClosingPrinter.h"
+#include "institution/MailMerge.h"
 #include "institution/PasswordQueueSender.h"
 #include "institution/PasswordRules.h"
 
@@ -237,6 +239,12 @@ void FuncPage::montaPagina()
     for (QPushButton *b : {m_btnBloqTemp, m_btnDesbCart, m_btnCancEDemit, m_btnReimpCartao,
                            m_btnSolAntecParc, m_btnCancDefin, m_btnGerarSenha})
         ex->addWidget(b);
+    m_btnTermCanc = botao("btnTermCanc", QStringLiteral("Termo de cancelamento"));
+    m_btnImpCont = botao("btnImpCont", QStringLiteral("&Imprimir autorização"));
+    connect(m_btnTermCanc, &QPushButton::clicked, this, &FuncPage::btnTermCancClick);
+    connect(m_btnImpCont, &QPushButton::clicked, this, &FuncPage::btnImpContClick);
+    ex->addWidget(m_btnTermCanc);
+    ex->addWidget(m_btnImpCont);
     v->addWidget(extras);
     v->addStretch(1);
 
@@ -363,6 +371,8 @@ void FuncPage::desabilitaAcoes()
     for (QPushButton *b : {m_btnBloqTemp, m_btnDesbCart, m_btnCancDefin, m_btnCancEDemit,
                            m_btnReimpCartao, m_btnSolAntecParc, m_btnGerarSenha})
         b->setEnabled(false);
+    m_btnTermCanc->setEnabled(false);
+    m_btnImpCont->setEnabled(false);
 }
 
 void FuncPage::habilitaAcoes(const QString &situacao)
@@ -375,6 +385,8 @@ void FuncPage::habilitaAcoes(const QString &situacao)
     m_btnReimpCartao->setEnabled(a.reimprimir);
     m_btnGerarSenha->setEnabled(a.senha);
     m_btnSolAntecParc->setEnabled(a.antecipar);
+    m_btnTermCanc->setEnabled(a.termo);
+    m_btnImpCont->setEnabled(a.imprimirAutorizacao);
 }
 
 void FuncPage::BtnListarClick()
@@ -563,9 +575,34 @@ void FuncPage::btnDesbCartClick()
 
 void FuncPage::btnCancDefinClick()
 {
-    if (Platform::dialogs().yesNo(kCaption, QStringLiteral("Deseja mesmo cancelar definitivamente o cartão?"),
-                                  MsgButton::No))
-        mudaSituacao(QStringLiteral("2"), kTipoCartao, false, false);
+    if (!Platform::dialogs().yesNo(kCaption, QStringLiteral("Deseja mesmo cancelar definitivamente o cartão?"),
+                                   MsgButton::No))
+        return;
+    mudaSituacao(QStringLiteral("2"), kTipoCartao, false, false);
+    termoAposCancelar();
+}
+
+void FuncPage::termoAposCancelar()
+{
+    if (!wc().ultimaCancelada() && !wc().ultimaFalha())
+        btnTermCancClick();
+}
+
+void FuncPage::btnTermCancClick()
+{
+    Twc &w = wc();
+    if (w.cnpjEstac.isEmpty())
+        w.cnpjEstac = m_host.state().stationCnpj;
+    ClosingPrinter(w, m_host.state().companyName)
+        .impDebFunc(QStringLiteral("1"), m_painel.cpfRelatorio(), funcao::SoNumero(m_edtCartaoCad->text()));
+}
+
+void FuncPage::btnImpContClick()
+{
+    const PainelCartao::Campos c = m_painel.campos();
+    auto texto = [](const QLineEdit *e) { return e ? e->text() : QString(); };
+    MailMerge::exporta({texto(c.nome), texto(c.dependente), funcao::SoNumero(texto(c.cpf)),
+                        m_edtMatricCad->text(), m_host.state().companyName});
 }
 
 void FuncPage::BtnCancEDemitClick()
@@ -581,6 +618,7 @@ void FuncPage::BtnCancEDemitClick()
     switch (f.itemIndex()) {
     case 0:
         mudaSituacao(QStringLiteral("2"), kTipoCartao, false, true);
+        termoAposCancelar();
         break;
     case 1:
         mudaSituacao(QStringLiteral("2"), kTipoCartao, true, false);

@@ -46,6 +46,8 @@ public slots:
     void BtnReimpCartaoClick();
     void BtnSolAntecParcClick();
     void BtnGerarSenhaClick();
+    void btnTermCancClick();
+    void btnImpContClick();
     void ajustAcumCart();
 
 public:
@@ -69,6 +71,9 @@ private:
     void guardaLidos();
     TipoPesquisa tipoPesquisa() const;
     void mostraCartao(const CartaoLido &c);
+    // After a status change that reached the server (not a cancelled prompt or a
+    // failed call), the cancellation term follows.
+    void termoAposCancelar();
     Twc &wc() const { return m_host.wc(); }
 
     PageHost &m_host;
@@ -90,6 +95,8 @@ private:
     QPushButton *m_btnSalvAltCad = nullptr, *m_btnCancAltCad = nullptr, *m_btnBloqTemp = nullptr,
                 *m_btnDesbCart = nullptr, *m_btnCancEDemit = nullptr, *m_btnReimpCartao = nullptr,
                 *m_btnSolAntecParc = nullptr, *m_btnCancDefin = nullptr, *m_btnGerarSenha = nullptr;
+    // The cancellation term and the authorization print-out (hidden; reached by code).
+    QPushButton *m_btnTermCanc = nullptr, *m_btnImpCont = nullptr;
 };
 
 } // namespace zx

@@ -1,10 +1,12 @@
 #include "institution/ReportsPage.h"
 
+#include "cards/PainelCartao.h"
 #include "common/Messages.h"
 #include "common/TFuncao.h"
 #include "institution/ActiveCards.h"
 #include "institution/ClosingPrinter.h"
 #include "institution/ClosingReports.h"
+#include "merchant/StatementPrinter.h"
 #include "pagekit/RadioGroup.h"
 #include "platform/Platform.h"
 #include "service/Twc.h"
@@ -88,6 +90,13 @@ ReportsPage::ReportsPage(PageHost &host, QObject *parent)
     m_imprimir->setObjectName(QStringLiteral("btnImpFunc"));
     m_imprimir->setGeometry(16, 305, 100, 30);
 
+    // The card page's search starts these reports from the card it found.
+    PainelCartao &painel = PainelCartao::compartilhado();
+    painel.ligaRelatorio(m_cartao, m_cpf);
+    painel.aoMostrarSituacao(this, [](const QString &) {
+        PainelCartao::compartilhado().copiaParaRelatorio();
+    });
+
     connect(m_opcao, &RadioGroup::itemClicked, this, &ReportsPage::rgOpcFuncClick);
     connect(m_opcao, &RadioGroup::itemClicked, this,
         [this](int i) { m_host.state().employeeReportChoice = i; });
@@ -96,6 +105,11 @@ ReportsPage::ReportsPage(PageHost &host, QObject *parent)
     host.state().onChange([this] { TabSheet4Show(); });
     host.addNestedPage(PageId::Func, m_page, QStringLiteral("&Relatórios"));
     TabSheet4Show();
+}
+
+ReportsPage::~ReportsPage()
+{
+    PainelCartao::compartilhado().esquece(this);
 }
 
 QString ReportsPage::defaultCompetence(const QDate &today)
@@ -173,6 +187,25 @@ void ReportsPage::documento(int option, const QString &competence)
     MsgZentrix(QStringLiteral("Este documento ainda não está disponível nesta estação."));
 }
 
+QString ReportsPage::autorizacoesPorPeriodo()
+{
+    QString inicio, fim;
+    TFuncao::Periodo(inicio, fim);
+    const QDate d1 = QDate::fromString(inicio, QStringLiteral("dd/MM/yyyy"));
+    const QDate d2 = QDate::fromString(fim, QStringLiteral("dd/MM/yyyy"));
+    if (!d1.isValid() || !d2.isValid())
+        return {};
+    if (d1.daysTo(d2) > 45) {
+        MsgErro(QStringLiteral("O período máximo permitido é de 45 dias!!!"));
+        return {};
+    }
+    // The merchant's period list with this page's codes: holders "3", sale kind "4" in
+    // the fortnight's place.
+    Twc &wc = m_host.wc();
+    return StatementPrinter(wc, m_host.state().companyName)
+        .impRelVenda(QStringLiteral("A"), 4, QString(), false, false, QStringLiteral("3"), fim, inicio);
+}
+
 void ReportsPage::btnImpFuncClick()
 {
     m_resultado.clear();
@@ -193,8 +226,13 @@ void ReportsPage::btnImpFuncClick()
             m_resultado = printer.impFuncSint(kind, compet, m_txt->isChecked());
         break;
     case 1:
+        if (t == u"4")
+            m_resultado = autorizacoesPorPeriodo();
+        else
+            documento(1, compet);
+        break;
     case 2:
-        documento(m_opcao->itemIndex(), compet);
+        documento(2, compet);
         break;
     case 3:
         if (demorado())

@@ -1,9 +1,11 @@
 #pragma once
 // The employer's report page "&Relatórios" (TabSheet4) in the employees' page control:
 // the synthetic closing (report or payroll deduction file), the analytic closing of
-// the institution or of one CPF, the purchases after the card's closing. The options
-// that belong to the invoicing documents and the food card go through documentHook,
-// which says plainly that the document is not available until a page plugs in.
+// the institution or of one CPF, the purchases after the card's closing, the active
+// cards, an employee's summarised debt and, at loyalty institutions, the authorizations
+// of a period. The options that belong to the invoicing documents and the food card go
+// through documentHook, which says plainly that the document is not available until a
+// page plugs in.
 #include "pagekit/PageHost.h"
 
 #include <QObject>
@@ -25,6 +27,7 @@ class ReportsPage : public QObject {
     Q_OBJECT
 public:
     explicit ReportsPage(PageHost &host, QObject *parent = nullptr);
+    ~ReportsPage() override;
 
     QWidget *widget() const { return m_page; }
     QString ultimoResultado() const { return m_resultado; }
@@ -46,6 +49,8 @@ protected:
 
 private:
     void documento(int option, const QString &competence);
+    // Option 1 at loyalty institutions: the authorizations of a period of at most 45 days.
+    QString autorizacoesPorPeriodo();
     QString tipo() const;
 
     PageHost &m_host;

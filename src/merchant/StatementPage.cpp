@@ -135,6 +135,35 @@ StatementPage::StatementPage(PageHost &host, QObject *parent)
     m_tpAutor->setEnabled(false);
     m_funci->setEnabled(false);
     host.setPageContent(PageId::Relatorio, m_page);
+    registraTeclas();
+}
+
+void StatementPage::registraTeclas()
+{
+    // Anywhere in the window: the summary statement of the closing chosen on this page,
+    // with the receipt (Ctrl+R) or with the advance and the receipt (Ctrl+A; on the
+    // employees page Ctrl+A belongs to the card maintenance).
+    KeyRouter &k = m_host.keys();
+    k.addFrame({ { Qt::Key_A, Qt::ControlModifier } }, [this](QKeyEvent &) {
+        if (QWidget *func = m_host.page(PageId::Func); func && func->isVisible())
+            return false;
+        extratoComRecibo(true);
+        return true;
+    });
+    k.addFrame({ { Qt::Key_R, Qt::ControlModifier } }, [this](QKeyEvent &) {
+        extratoComRecibo(false);
+        return true;
+    });
+}
+
+void StatementPage::extratoComRecibo(bool antecipa)
+{
+    m_resultado.clear();
+    Twc &wc = m_host.wc();
+    if (wc.cnpjEstac.isEmpty())
+        wc.cnpjEstac = m_host.state().stationCnpj;
+    m_resultado = StatementPrinter(wc, m_host.state().companyName)
+                      .imprimeERF(antecipa, true, quinzena(), typed(m_compet), escopo());
 }
 
 void StatementPage::datasIniciais()

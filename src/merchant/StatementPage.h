@@ -32,7 +32,12 @@ public slots:
     void rgQuinzenClick();
     void btnImpRelatClick();
 
+    // Ctrl+A / Ctrl+R: the summary statement with the receipt block (and the advance),
+    // for the competence, fortnight and holders chosen here, whatever the competence.
+    void extratoComRecibo(bool antecipa);
+
 private:
+    void registraTeclas();
     void datasIniciais();
     QString situacao() const;
     QString escopo() const;

@@ -88,8 +88,6 @@ QString StatementPrinter::impRelVenda(const QString &situacao, int quinzena,
 QString StatementPrinter::imprimeERF(
     bool antecipa, bool recibo, int quinzena, const QString &competencia, const QString &escopo)
 {
-    Q_UNUSED(recibo) // the receipt and the term are printed by the statement layout's
-                     // summary once it carries them; until then the plain statement goes out
     FormaOperacao forma;
     forma.aguarde = QStringLiteral("AGUARDE!!! Buscando na WEB...");
     forma.falha = MsgConexao::Internet;
@@ -138,6 +136,11 @@ QString StatementPrinter::imprimeERF(
         QStringLiteral("Fechamento relativo ao mês: ") + competenciaExtrato
             + (escopo == u"2" ? QStringLiteral(" (Empresarial)") : QString()));
     rel.setLabel(QStringLiteral("lblEstabel2"), m_company);
+    if (recibo) {
+        rel.setVisible(extres::kGradTerm, true);
+        rel.setVisible(extres::kMemTerCanc, true);
+        rel.setLabel(extres::kMemTerCanc, extres::recibo().join(u'\n'));
+    }
     if (!rel.writeData(grid))
         return {};
     rel.preview();

@@ -39,6 +39,8 @@ Report ListReport::report() const
     r.setDataFile(m_dataPath);
     for (auto it = m_labels.constBegin(); it != m_labels.constEnd(); ++it)
         r.setLabel(it.key(), it.value());
+    for (auto it = m_visible.constBegin(); it != m_visible.constEnd(); ++it)
+        r.setVisible(it.key(), it.value());
     return r;
 }
 

@@ -23,6 +23,8 @@ public:
     const ColumnarLayout &layout() const { return m_layout; }
     QString dataPath() const { return m_dataPath; }
     void setLabel(const QString &name, const QString &text) { m_labels.insert(name, text); }
+    // Shows or hides the layout's elements of that name (a term or receipt block).
+    void setVisible(const QString &name, bool visible) { m_visible.insert(name, visible); }
 
     // Replaces the report data file with the grid's rows; false with the message shown
     // when it could not be written.
@@ -52,6 +54,7 @@ private:
     ReportColumnMap m_map;
     QString m_dataPath;
     QHash<QString, QString> m_labels;
+    QHash<QString, bool> m_visible;
 };
 
 } // namespace zx

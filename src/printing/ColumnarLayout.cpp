@@ -164,6 +164,14 @@ ReportLayout ColumnarLayout::build() const
                          << count(countField, QRectF(20, sy, 30, kLine));
         sy += kLine;
     }
+    if (!summaryBlock.isEmpty()) {
+        sy += 2;
+        for (ReportElement e : summaryBlock) {
+            e.rect.translate(0, sy);
+            summary.elements << e;
+        }
+        sy += summaryBlockHeight;
+    }
     summary.height = sy + 1;
     l.bands << summary;
     return l;

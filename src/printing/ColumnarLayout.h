@@ -36,6 +36,11 @@ struct ColumnarLayout {
     QStringList totals;
     QString countCaption;
     QString countField;
+    // Elements printed under the totals in the summary (a term, a receipt), placed
+    // from the block's top; blockHeight is the room they take. Hidden ones still take
+    // it, so a block hidden by default leaves a blank strip of that height.
+    QList<ReportElement> summaryBlock;
+    qreal summaryBlockHeight = 0;
 
     // Optional group on groupField: a header line (caption and groupFields) and a
     // footer with groupFooterCaption and the totals of the group.

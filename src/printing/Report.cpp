@@ -217,6 +217,9 @@ private:
                 item.kind = PlacedItem::Line;
             } else if (e.kind == ReportElement::Box) {
                 item.kind = PlacedItem::Box;
+                // A stretching frame keeps its distance to the band's bottom edge.
+                if (e.stretch)
+                    item.rect.setHeight(std::max<qreal>(1, h - e.rect.y() - (b.height - e.rect.bottom())));
             } else if (e.kind == ReportElement::Bars) {
                 item.kind = PlacedItem::Bars;
                 item.text = valueOf(e, r, s);

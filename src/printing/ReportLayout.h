@@ -39,7 +39,7 @@ struct ReportElement {
     ReportFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false; // several lines inside the rectangle
-    bool stretch = false; // the band grows to show all wrapped lines
+    bool stretch = false; // the band grows to show all wrapped lines; a frame grows with it
     bool visible = true;
 };
 

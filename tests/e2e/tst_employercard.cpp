@@ -13,6 +13,7 @@
 #include "common/widgets/TInsCarac.h"
 #include "institution/FuncPage.h"
 #include "institution/PasswordQueue.h"
+#include "institution/ReportsPage.h"
 #include "localstore/TDM.h"
 #include "merchant/TwcCartao.h"
 #include "platform/fakes/FakePlatform.h"
@@ -119,6 +120,7 @@ class TstEmployerCard : public QObject {
         host->state().stationKind = 2;
         host->state().institutionType = QStringLiteral("2");
         page = new FuncPage(*host, host.get());
+        new ReportsPage(*host, host.get());
         host->activatePage(PageId::Func);
         host->show();
         QApplication::setActiveWindow(host.get());
@@ -266,6 +268,8 @@ private slots:
         const QStringList texts = fp->dialogs->texts();
         QVERIFY2(texts.last().contains("SUCESSO"), qPrintable(texts.join('|')));
         QCOMPARE(texts.last().contains("TRAZIDAS PARA HOJE"), option == 0);
+        // The dismissal prints the cancellation term after it (the web user is reused).
+        QCOMPARE(fp->dialogs->modalForms.filter("Preview").size(), option == 0 ? 1 : 0);
         // Only the "new card" option issues one: the employee has an active card again.
         QCOMPARE(cards(), option == 1 ? QStringLiteral("1") : QStringLiteral("0"));
         if (option == 1) {

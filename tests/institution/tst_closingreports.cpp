@@ -1,7 +1,9 @@
 // The closings as data: the kv2 requests and the lines the replies give in the report
 // data file (synthetic closing, analytic closing for one CPF and for the institution).
+#include "institution/ClosingCalls.h"
 #include "institution/ClosingReports.h"
 #include "institution/ReportsPage.h"
+#include "pagekit/ExtResLayout.h"
 #include "printing/ReportDataFile.h"
 
 #include <QTest>
@@ -21,6 +23,9 @@ private slots:
     void dataFileLines();
     void defaultCompetence_data();
     void defaultCompetence();
+    void cancellationBlock_data();
+    void cancellationBlock();
+    void cancellationTermLines();
 };
 
 void TstClosingReports::requests_data()
@@ -45,6 +50,15 @@ void TstClosingReports::requests_data()
         << head + "<FUNCI_AUTOR>1</FUNCI_AUTOR>\r\n<COMPET>01/2018</COMPET>\r\n"
                "<NUMER_CARTA></NUMER_CARTA>\r\n<NUMER_CPF>31855421703</NUMER_CPF>\r\n"
                "<EHFIDELID>2</EHFIDELID>\r\n" + tail;
+    QTest::newRow("summarised debt with the term's card")
+        << closing::debResFcRequest(kUser, "60815427000100", "1", " 49062587187 ", "607 000 101 1")
+        << head + "<FUNCI_AUTOR>1</FUNCI_AUTOR>\r\n<NUMER_CPF>49062587187</NUMER_CPF>\r\n"
+               "<NUMER_CARTA>6070001011</NUMER_CARTA>\r\n" + tail;
+    QTest::newRow("an employee's purchases of a competence")
+        << closing::fcPerRequest("60815427000100", "1", " 49062587187 ", " 03/2018 ")
+        << QStringLiteral("<?xml version='1.0' standalone='yes'?>\r\n<DATASET>\r\n<REGISTRO>\r\n"
+                          "<CNPJ_INSTI>60815427000100</CNPJ_INSTI>\r\n<CPF_FUNCI>49062587187</CPF_FUNCI>\r\n"
+                          "<TIPO_VENDA>1</TIPO_VENDA>\r\n<COMPET>03/2018</COMPET>\r\n") + tail;
     QTest::newRow("after the closing")
         << closing::autApFecRequest(kUser, "60815427000100", "1", "", " 6070001007 ", false)
         << head + "<FUNCI_AUTOR>1</FUNCI_AUTOR>\r\n<NUMER_CPF></NUMER_CPF>\r\n"
@@ -114,6 +128,55 @@ void TstClosingReports::defaultCompetence()
     QFETCH(QDate, today);
     QFETCH(QString, competence);
     QCOMPARE(ReportsPage::defaultCompetence(today), competence);
+}
+
+void TstClosingReports::cancellationBlock_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("rest");
+    const QString list = QStringLiteral("<DATASET><REGISTRO><A>1</A></REGISTRO></DATASET>");
+    QTest::newRow("after the list") << list + "<DADOS_CANCE>12/03/2026 14:32:10</DADOS_CANCE>"
+                                    << "12/03/2026 14:32:10" << list;
+    QTest::newRow("not cancelled: empty block") << list + "<DADOS_CANCE></DADOS_CANCE>" << ""
+                                                << list;
+    QTest::newRow("no block") << list << "" << list;
+    QTest::newRow("unterminated block is left alone")
+        << list + "<DADOS_CANCE>12/03/2026" << "" << list + "<DADOS_CANCE>12/03/2026";
+    QTest::newRow("only the first block")
+        << "<DADOS_CANCE>1</DADOS_CANCE>" + list + "<DADOS_CANCE>2</DADOS_CANCE>" << "1"
+        << list + "<DADOS_CANCE>2</DADOS_CANCE>";
+}
+
+void TstClosingReports::cancellationBlock()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, moment);
+    QFETCH(QString, rest);
+    QString r = reply;
+    QCOMPARE(extres::retiraCancelamento(r), moment);
+    QCOMPARE(r, rest);
+}
+
+// The term as printed under the debt: its memo lines and the debt's data-file lines.
+void TstClosingReports::cancellationTermLines()
+{
+    QCOMPARE(extres::termoCancelamento("6070001011", "49062587187", "12/03/2026 14:32:10"),
+        QStringList({ "Cartão...: 607 000 101 1", "CPF......: 490.625.871-87",
+            "Data/Hora: 12/03/2026 14:32:10", "",
+            "Pelo presente Termo de Cancelamento, reconheço o débito acima especificado e "
+            "autorizo o meu empregador a descontar da minha rescisão.",
+            "", "", "", "_____________________________________", "Assinatura do funcionário", "",
+            "Obs.: Toda e qualquer compra efetuada após o cancelamento, será de inteira "
+            "responsabilidade da ZENTRIX ADMINISTRAÇÃO LTDA." }));
+    const ReportColumnMap map = extres::map();
+    QCOMPARE(map.size(), extres::rptExtRes().fields.size());
+    QCOMPARE(ReportDataFile::recordBytes(map.record({ "COMPETÊNCIA 03/2026 (atual)", "1.084,50",
+                 "2 parcela(s) de 21/02/2026 a 20/03/2026", "LUCAS RIBEIRO MONTEIRO" })),
+        QByteArray("COMPET\xCA" "NCIA 03/2026 (atual)|1.084,50|2 parcela(s) de 21/02/2026 a 20/03/2026\r\n"));
+    QCOMPARE(ReportDataFile::recordBytes(map.record({ "TOTAL DO DÉBITO", "1.084,50",
+                 "Compras a descontar do funcionário", "LUCAS RIBEIRO MONTEIRO" })),
+        QByteArray("TOTAL DO D\xC9" "BITO|1.084,50|Compras a descontar do funcion\xE1rio\r\n"));
 }
 
 QTEST_MAIN(TstClosingReports)

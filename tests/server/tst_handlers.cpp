@@ -20,7 +20,8 @@ const QSet<QString> kServed
           "kv3.altStatCart", "kv3.altDepFunc", "kv3.altLimitFunc", "kv3.altAjuCust",
           "kv3.getAntParcFut", "kv3.ajustAcum", "kv3.ajustAcumTp2", "kv3.altIdUser",
           "kv3.incFuncXML", "kv2.getFuncSint", "kv2.getFuncAnalit", "kv2.getAutApFec",
-          "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc" };
+          "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc", "kv2.getAutUserPer",
+          "servico.dispFechDiar" };
 
 class FixedAnswer : public ServiceHandler {
 public:
@@ -104,11 +105,11 @@ private slots:
         // The first operation is free: a refused handler registers none of its operations.
         QVERIFY(!reg.add(std::make_unique<FixedAnswer>(
                              QList<ServiceHandler::OperationKey> {
-                                 { "kv2", "getAutUserPer" }, { service, operation } },
+                                 { "kv2", "getResFcAl" }, { service, operation } },
                              "x"),
             &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY(!reg.serves("kv2", "getAutUserPer"));
+        QVERIFY(!reg.serves("kv2", "getResFcAl"));
         QCOMPARE(reg.serves(service, operation), kServed.contains(service + u'.' + operation));
     }
 
@@ -118,9 +119,9 @@ private slots:
     {
         zxtest::DemoServer d;
         QVERIFY(d.dispatcher().registry().add(std::make_unique<FixedAnswer>(
-            QList<ServiceHandler::OperationKey> { { "kv2", "getAutUserPer" } }, "RELATORIO")));
-        QCOMPARE(d.callText("kv2", "getAutUserPer", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
-        QCOMPARE(d.callText("kv2", "getAutUserPer", { "pedido" }, d.now.date().addDays(-5)),
+            QList<ServiceHandler::OperationKey> { { "kv2", "getTxtNFe" } }, "RELATORIO")));
+        QCOMPARE(d.callText("kv2", "getTxtNFe", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
+        QCOMPARE(d.callText("kv2", "getTxtNFe", { "pedido" }, d.now.date().addDays(-5)),
             QStringLiteral("no"));
         QVERIFY(!d.dispatcher().registry().serves("kv2", "getTtDebFc"));
     }
