@@ -308,9 +308,11 @@ void FuncPage::registraTeclas()
             return true;
         };
     };
-    k.addPage(m_tab, {{Qt::Key_A, Qt::ControlModifier}},
+    // The whole employees page, its report tab too, owns these keys.
+    QWidget *pagina = m_host.page(PageId::Func) ? m_host.page(PageId::Func) : m_tab;
+    k.addPage(pagina, {{Qt::Key_A, Qt::ControlModifier}},
               acum(QStringLiteral("Cartão para atualização inválido!!!")));
-    k.addPage(m_tab, {{Qt::Key_S, Qt::ControlModifier}},
+    k.addPage(pagina, {{Qt::Key_S, Qt::ControlModifier}},
               acum(QStringLiteral("Cartão do cadastro inválido!!!")));
 }
 
