@@ -46,6 +46,7 @@ public slots:
     void BtnReimpCartaoClick();
     void BtnSolAntecParcClick();
     void BtnGerarSenhaClick();
+    void BtnSolicCartClick();
     void ajustAcumCart();
 
 public:
@@ -89,7 +90,8 @@ private:
     QButtonGroup *m_sitColab = nullptr;
     QPushButton *m_btnSalvAltCad = nullptr, *m_btnCancAltCad = nullptr, *m_btnBloqTemp = nullptr,
                 *m_btnDesbCart = nullptr, *m_btnCancEDemit = nullptr, *m_btnReimpCartao = nullptr,
-                *m_btnSolAntecParc = nullptr, *m_btnCancDefin = nullptr, *m_btnGerarSenha = nullptr;
+                *m_btnSolAntecParc = nullptr, *m_btnCancDefin = nullptr, *m_btnGerarSenha = nullptr,
+                *m_btnSolicCart = nullptr;
 };
 
 } // namespace zx
