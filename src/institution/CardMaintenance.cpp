@@ -1,5 +1,7 @@
 #include "institution/CardMaintenance.h"
 
+#include "institution/CardRequest.h"
+
 #include "common/core/TextHelpers.h"
 #include "service/protocol/RecordList.h"
 
@@ -102,11 +104,10 @@ QString pedidoCartao(const QString &login, const QString &senha, const QString &
 QString pedidoNovoCartao(const QString &matricula, const QString &cpf, const Money &limite,
                          const QString &dependente, const QString &nome)
 {
-    return protocol::recordListText(
-        {QStringLiteral("MATRICULA"), QStringLiteral("CPF"), QStringLiteral("USUARIO"),
-         QStringLiteral("DEPENDENTE"), QStringLiteral("LIMITE")},
-        {matricula.trimmed(), funcao::SoNumero(cpf), nome.trimmed(), dependente.trimmed(),
-         limite.format(2, true)});
+    // The same row the request form would add for the employee.
+    PedidoCartoes pedido{QString(), QString()};
+    pedido.insereLinha(matricula, cpf, limite, dependente, nome);
+    return pedido.textoPedido();
 }
 
 QString remetente(const QString &login, const QString &senha, const QString &cnpj)

@@ -61,6 +61,17 @@ bool incCartoes(Twc &wc, const QString &lista, const QString &tipoCartao, bool a
     return !Twc::contemErro(r);
 }
 
+std::optional<int> getUltMatric(Twc &wc, const QString &aguarde)
+{
+    return wc.operacao(FormaOperacao{.aguarde = aguarde, .falha = MsgConexao::Internet},
+                       std::optional<int>(), [&] {
+                           return std::optional<int>(
+                               wc.chama(QStringLiteral("servico"), QStringLiteral("getUltMatr"),
+                                        {wc.cnpjEstac})
+                                   .toInt());
+                       });
+}
+
 QString getAltBasCart(Twc &wc, const QString &tipo, const QString &cpf, const QString &anterior,
                       const QString &atual)
 {

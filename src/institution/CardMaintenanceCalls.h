@@ -5,6 +5,7 @@
 // requires and gives the server's reply text (empty after a failure or a cancelled
 // prompt; the failure message has then been shown).
 #include <QString>
+#include <optional>
 
 namespace zx {
 
@@ -20,6 +21,10 @@ QString getAltStatCart(Twc &wc, const QString &cartao, const QString &status, bo
 // incFuncXML: true when the reply holds no "ERRO ENCONTRADO:".
 bool incCartoes(Twc &wc, const QString &lista, const QString &tipoCartao, bool aguarde,
                 bool mostraResposta);
+// servico.getUltMatr: the highest registration number of the station's institution;
+// nothing after a failure ("Erro ao tentar acessar..." shown), so that no caller takes
+// a failed look-up for an institution without employees. `aguarde`: the wait text.
+std::optional<int> getUltMatric(Twc &wc, const QString &aguarde = {});
 // "ADF" altDepFunc, "ALC" altLimitFunc, "AJC" altAjuCust; any other kind sends nothing.
 QString getAltBasCart(Twc &wc, const QString &tipo, const QString &cpf, const QString &anterior,
                       const QString &atual);

@@ -6,6 +6,8 @@
 #include "institution/MailMerge.h"
 #include "institution/PasswordQueueSender.h"
 #include "institution/PasswordRules.h"
+#include "institution/CompanyName.h"
+#include "institution/TFrmSolicCart.h"
 
 #include "cards/PainelCartao.h"
 #include "common/Messages.h"
@@ -236,8 +238,12 @@ void FuncPage::montaPagina()
     connect(m_btnSolAntecParc, &QPushButton::clicked, this, &FuncPage::BtnSolAntecParcClick);
     connect(m_btnCancDefin, &QPushButton::clicked, this, &FuncPage::btnCancDefinClick);
     connect(m_btnGerarSenha, &QPushButton::clicked, this, &FuncPage::BtnGerarSenhaClick);
+    // Card requests need no card shown.
+    m_btnSolicCart = botao("BtnSolicCart", QStringLiteral("&Solicitação de Cartões"));
+    m_btnSolicCart->setEnabled(true);
+    connect(m_btnSolicCart, &QPushButton::clicked, this, &FuncPage::BtnSolicCartClick);
     for (QPushButton *b : {m_btnBloqTemp, m_btnDesbCart, m_btnCancEDemit, m_btnReimpCartao,
-                           m_btnSolAntecParc, m_btnCancDefin, m_btnGerarSenha})
+                           m_btnSolAntecParc, m_btnSolicCart, m_btnCancDefin, m_btnGerarSenha})
         ex->addWidget(b);
     m_btnTermCanc = botao("btnTermCanc", QStringLiteral("Termo de cancelamento"));
     m_btnImpCont = botao("btnImpCont", QStringLiteral("&Imprimir autorização"));
@@ -683,6 +689,22 @@ void FuncPage::BtnGerarSenhaClick()
     }
     const QString cpf = funcao::SoNumero(m_painel.campos().cpf ? m_painel.campos().cpf->text() : QString());
     envioSenhas::enviaSenhas(wc(), m_host.dm().CDSIDEnviar, {{cpf, primeira}});
+}
+
+void FuncPage::BtnSolicCartClick()
+{
+    const QString empresa = empresaEstacao::nome(m_host);
+    TFrmSolicCart form(m_host.state().institutionType, m_host.state().stationCnpj, wc(),
+                       m_host.frameWindow());
+    form.setEmpresa(empresa);
+    const PainelCartao::Campos c = m_painel.campos();
+    const auto texto = [](const QLineEdit *e) { return e ? e->text() : QString(); };
+    if (texto(c.situacao).trimmed() == u"CANCELADO"
+        && Platform::dialogs().yesNo(kCaption, QStringLiteral("Deseja iniciar o cadastro com o funcionário atual?"),
+                                     MsgButton::Yes))
+        form.preencheCampos({m_edtMatricCad->text(), texto(c.cpf), texto(c.nome), texto(c.dependente),
+                             texto(c.limite)});
+    Platform::dialogs().runModal(form);
 }
 
 void FuncPage::reenviaPendentes()

@@ -48,6 +48,7 @@ public slots:
     void BtnGerarSenhaClick();
     void btnTermCancClick();
     void btnImpContClick();
+    void BtnSolicCartClick();
     void ajustAcumCart();
 
 public:
@@ -94,7 +95,8 @@ private:
     QButtonGroup *m_sitColab = nullptr;
     QPushButton *m_btnSalvAltCad = nullptr, *m_btnCancAltCad = nullptr, *m_btnBloqTemp = nullptr,
                 *m_btnDesbCart = nullptr, *m_btnCancEDemit = nullptr, *m_btnReimpCartao = nullptr,
-                *m_btnSolAntecParc = nullptr, *m_btnCancDefin = nullptr, *m_btnGerarSenha = nullptr;
+                *m_btnSolAntecParc = nullptr, *m_btnCancDefin = nullptr, *m_btnGerarSenha = nullptr,
+                *m_btnSolicCart = nullptr;
     // The cancellation term and the authorization print-out (hidden; reached by code).
     QPushButton *m_btnTermCanc = nullptr, *m_btnImpCont = nullptr;
 };

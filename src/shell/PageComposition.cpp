@@ -4,6 +4,7 @@
 #include "shell/TFrmPrincipal.h"
 
 #include "common/TFuncao.h"
+#include "institution/CompanySwitch.h"
 #include "institution/FuncPage.h"
 #include "institution/ReportsPage.h"
 #include "merchant/CardPage.h"
@@ -22,6 +23,7 @@ void composePages(TFrmPrincipal &frame)
     new FuncPage(frame, &frame);
     new StatementPage(frame, &frame);
     new ReportsPage(frame, &frame);
+    new TrocaEmpresa(frame, &frame);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {
