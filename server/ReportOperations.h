@@ -4,7 +4,7 @@
 // request names its web user, checked as the station's login is; only the merchant's
 // day list goes without one.
 #include "AccountService.h"
-#include "ClosingService.h"
+#include "ClosingReports.h"
 #include "ServiceHandler.h"
 
 namespace zx::server {
@@ -15,7 +15,8 @@ class ReportOperations : public ServiceHandler {
 public:
     ReportOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
         : m_accounts(db, std::move(operatorCnpj), clock)
-        , m_closings(db)
+        , m_reports(db)
+        , m_closings(m_reports.closings())
         , m_clock(std::move(clock))
     {
     }
@@ -38,7 +39,8 @@ private:
     QString admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner);
 
     AccountService m_accounts;
-    ClosingService m_closings;
+    ClosingReports m_reports;
+    const ClosingService &m_closings;
     Clock m_clock;
 };
 
