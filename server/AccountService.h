@@ -28,10 +28,11 @@ public:
     bool isStaff(const QString &login, const QString &password);
     // The highest numeric registration number of the institution, 0 without one.
     int lastRegistration(const QString &cnpj);
+    // Empty when the password is the login's, with the company the login belongs to in
+    // `owner`; the refusal otherwise (counted, and waited for, as in validateUser).
+    QString checkPassword(const QString &login, const QString &password, QString *owner);
 
 private:
-    // Empty when the password is the login's; the refusal otherwise (counted).
-    QString checkPassword(const QString &login, const QString &password, QString *owner);
 
     QSqlDatabase m_db;
     QString m_operatorCnpj;

@@ -246,7 +246,10 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         { { "123456789", "ROBERTO CAIXA SANTANA", "", "18/02/1990", "6070005001", "1", "600,00",
               "285714" },
             { "234567891", "SILVIA REPOSITORA LEAL", "", "23/10/1993", "6070005002", "1", "600,00",
-                "" } });
+                "" },
+            // A name with markup: every page must show it as text.
+            { "345678912", "LUIZ <script>alert('zx')</script> PRADO", "", "09/09/1991",
+                "6070005003", "1", "600,00", "" } });
     addEmployees(f.blockedInstCnpj, "1",
         { { "612847093", "OTAVIO SILVA PRADO", "", "11/11/1977", f.cardBlockedInstitution.number,
             "1", "1.000,00", f.cardBlockedInstitution.password } });
@@ -334,7 +337,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
     const QList<Sale> sales = { { f.card.number, 5, "84,90", 1, "A" },
         { f.card.number, 3, "215,40", 2, "A" }, { f.cardLowBalance.number, 4, "290,00", 1, "A" },
         { "6070001007", 2, "1.020,00", 3, "A" }, { "6070001008", 1, "57,35", 1, "C" },
-        { "6070001008", 1, "57,53", 1, "A" } };
+        { "6070001008", 1, "57,53", 1, "A" }, { "6070005003", 6, "42,10", 1, "A" } };
     QHash<QString, qint64> used;
     int seq = 1000;
     for (const auto &s : sales) {

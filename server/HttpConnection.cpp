@@ -89,8 +89,8 @@ void HttpConnection::process(HttpRequestReader::State state)
         onRequest(this, std::move(r));
 }
 
-void HttpConnection::respond(
-    int status, const QByteArray &contentType, const QByteArray &body, bool keepAlive)
+void HttpConnection::respond(int status, const QByteArray &contentType, const QByteArray &body,
+    bool keepAlive, const QList<QByteArray> &headers)
 {
     if (!m_socket || m_closing)
         return;
@@ -100,6 +100,8 @@ void HttpConnection::respond(
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
     if (!contentType.isEmpty())
         head += "Content-Type: " + contentType + "\r\n";
+    for (const QByteArray &h : headers)
+        head += h + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
     m_socket->write(head);
@@ -157,6 +159,12 @@ QByteArray HttpConnection::reason(int status)
         return "Continue";
     case 200:
         return "OK";
+    case 303:
+        return "See Other";
+    case 403:
+        return "Forbidden";
+    case 429:
+        return "Too Many Requests";
     case 400:
         return "Bad Request";
     case 404:

@@ -46,8 +46,9 @@ public:
     // Milliseconds since this connection last did anything.
     qint64 quietMs() const { return m_activity.elapsed(); }
 
-    void respond(
-        int status, const QByteArray &contentType, const QByteArray &body, bool keepAlive = true);
+    // `headers`: further "Name: value" lines.
+    void respond(int status, const QByteArray &contentType, const QByteArray &body,
+        bool keepAlive = true, const QList<QByteArray> &headers = {});
     // Closed at once (to make room for another client, or at a deadline).
     void closeNow();
 

@@ -134,31 +134,16 @@ QString ReportOperations::funcSint(const QString &text)
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
         return errorReply(kCompetence);
-    struct Employee {
-        QString cpf, name, matricula;
-        Money gross;
-    };
-    QMap<QString, Employee> byCpf;
-    for (const Instalment &i :
-        m_closings.instalments(c, inst, {}, ClosingService::holdersOf(q["FUNCI_AUTOR"]))) {
-        Employee &e = byCpf[i.cpf];
-        e.cpf = i.cpf;
-        e.name = i.name;
-        e.matricula = i.matricula;
-        e.gross += i.value;
-    }
-    QList<Employee> list = byCpf.values();
-    std::sort(list.begin(), list.end(),
-        [](const Employee &a, const Employee &b) { return a.name < b.name; });
+    const QList<EmployeeClosing> list
+        = m_reports.synthetic(inst, c, ClosingService::holdersOf(q["FUNCI_AUTOR"]));
     const bool payroll = q["ARQUI_TEXTO"] == u"1";
     QList<Row> rows;
-    for (const Employee &e : list) {
-        const Money aid = std::min(m_closings.allowance(inst, e.cpf), e.gross);
-        const Money net = e.gross - aid;
+    for (const EmployeeClosing &e : list) {
         if (payroll)
-            rows << Row { e.matricula, e.cpf, e.name, money(net) };
+            rows << Row { e.matricula, e.cpf, e.name, money(e.net) };
         else
-            rows << Row { e.cpf, e.name, money(e.gross), money(aid), money(net), e.matricula };
+            rows << Row { e.cpf, e.name, money(e.gross), money(e.allowance), money(e.net),
+                e.matricula };
     }
     if (payroll)
         return rowsReply({ "MATRICULA", "CPF", "DESCRICAO", "LIQUIDO" }, rows)
@@ -240,9 +225,7 @@ QString ReportOperations::relAut(const QString &text)
         if (!c.valid())
             return errorReply(kCompetence);
         const int fortnight = q["QUINZ"].toInt();
-        for (const Instalment &i : m_closings.instalments(c, {}, merchant, holders)) {
-            if (i.date < c.first(fortnight) || i.date > c.last(fortnight))
-                continue;
+        for (const Instalment &i : m_reports.merchantClosing(merchant, c, fortnight, holders)) {
             const QString parcel = QStringLiteral("%1/%2").arg(i.number).arg(i.count);
             rows << Row { dmy(i.date), i.institutionName, i.name, i.card, i.autor,
                 money(i.value), parcel, parcel };
@@ -290,28 +273,11 @@ QString ReportOperations::erf(const QString &text)
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
         return errorReply(kCompetence);
-    const int fortnight = q["QUINZ"].toInt();
-    Money gross;
-    int count = 0;
-    for (const Instalment &i : m_closings.instalments(
-             c, {}, merchant, ClosingService::holdersOf(q["FUNCI_AUTOR"]))) {
-        if (i.date < c.first(fortnight) || i.date > c.last(fortnight))
-            continue;
-        gross += i.value;
-        ++count;
-    }
-    if (count == 0)
-        return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "COMPET" }, {});
-    const int percent = m_closings.feePercent(merchant);
-    const Money fee = Money::fromCents((gross.cents() * percent + 50) / 100);
-    const QString period = dmy(c.first(fortnight)) + QStringLiteral(" a ") + dmy(c.last(fortnight));
-    return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "COMPET" },
-        { { QStringLiteral("VENDAS DO PER\u00cdODO"), money(gross),
-              QStringLiteral("%1 parcela(s) de vendas de %2").arg(count).arg(period), c.text() },
-            { QStringLiteral("TAXA DE ADMINISTRA\u00c7\u00c3O (%1%)").arg(percent), money(-fee),
-                QStringLiteral("Taxa do contrato sobre as vendas do per\u00edodo"), c.text() },
-            { QStringLiteral("VALOR L\u00cdQUIDO A RECEBER"), money(gross - fee),
-                QStringLiteral("Cr\u00e9dito em conta ap\u00f3s o fechamento"), c.text() } });
+    QList<Row> rows;
+    for (const StatementLine &l : m_reports.statement(merchant, c, q["QUINZ"].toInt(),
+             ClosingService::holdersOf(q["FUNCI_AUTOR"])))
+        rows << Row { l.especific, money(l.value), l.historico, c.text() };
+    return rowsReply({ "ESPECIFIC", "VALOR", "HISTORICO", "COMPET" }, rows);
 }
 
 QString ReportOperations::debResFc(const QString &text)

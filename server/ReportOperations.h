@@ -4,7 +4,7 @@
 // request names its web user, checked as the station's login is; only the merchant's
 // day list goes without one.
 #include "AccountService.h"
-#include "ClosingService.h"
+#include "ClosingReports.h"
 #include "ServiceHandler.h"
 
 namespace zx::server {
@@ -16,7 +16,8 @@ public:
     ReportOperations(QSqlDatabase db, QString operatorCnpj, Clock clock)
         : m_db(db)
         , m_accounts(db, std::move(operatorCnpj), clock)
-        , m_closings(db)
+        , m_reports(db)
+        , m_closings(m_reports.closings())
         , m_clock(std::move(clock))
     {
     }
@@ -41,7 +42,8 @@ private:
 
     QSqlDatabase m_db;
     AccountService m_accounts;
-    ClosingService m_closings;
+    ClosingReports m_reports;
+    const ClosingService &m_closings;
     Clock m_clock;
 };
 

@@ -104,7 +104,11 @@ void WorkerPool::run(int index)
                 return;
         }
         limit.arm(m_options.statementLimitMs);
-        const SoapOutcome out = dispatcher.call(q.job.service, q.job.envelope, q.job.soapAction);
+        SoapOutcome out;
+        if (q.job.task)
+            q.job.task(store.db());
+        else
+            out = dispatcher.call(q.job.service, q.job.envelope, q.job.soapAction);
         limit.disarm();
         {
             QMutexLocker lock(&m_mutex);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 #include <QWaitCondition>
 #include <deque>
@@ -29,6 +30,9 @@ struct ServiceJob {
     QByteArray envelope;
     QString soapAction;
     bool heavy = false;
+    // Work of its own instead of a SOAP call (the web statements), run with the
+    // worker's database connection; its outcome is left empty.
+    std::function<void(QSqlDatabase)> task;
 };
 
 class WorkerPool {

@@ -46,6 +46,7 @@ ZentrixServer::ZentrixServer(QSqlDatabase db, ServerOptions options, Clock clock
 {
     m_options.basePath = normalizedBase(m_options.basePath);
     registerServedOperations(m_served, QSqlDatabase(), m_options, m_clock);
+    m_web = std::make_unique<WebGateway>(m_options, m_clock);
 }
 
 ZentrixServer::~ZentrixServer()
@@ -138,6 +139,12 @@ void ZentrixServer::handle(HttpConnection *c, const HttpRequest &request)
 {
     const bool keep = request.keepAlive();
     const QString path = QUrl::fromEncoded(request.target).path();
+    if (m_web->owns(path)) {
+        m_web->answer(c, request, *m_pool, this,
+            [this](const QHostAddress &peer, const QString &what, int status, qint64 ms,
+                const QString &detail) { log(peer, what, status, ms, detail); });
+        return;
+    }
     QString service;
     if (path.startsWith(m_options.basePath)
         && path.endsWith(QLatin1String(".asmx"), Qt::CaseInsensitive))

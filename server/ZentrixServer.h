@@ -9,6 +9,7 @@
 #include "HandlerRegistry.h"
 #include "HttpConnection.h"
 #include "ServerOptions.h"
+#include "WebGateway.h"
 #include "WorkerPool.h"
 
 #include <QHostAddress>
@@ -47,6 +48,7 @@ private:
     QString m_databasePath;
     HandlerRegistry m_served; // for the services' pages; the workers have their own
     std::unique_ptr<WorkerPool> m_pool;
+    std::unique_ptr<WebGateway> m_web; // the web statements under basePath + "relatorios/"
     QTcpServer *m_tcp = nullptr;
     QList<QPointer<HttpConnection>> m_connections;
     bool m_logging = true;
