@@ -6,9 +6,11 @@
 #include "platform/fakes/FakePlatform.h"
 #include "service/ServiceSettings.h"
 
+#include <QDebug>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -113,27 +115,49 @@ bool prepareStation(zx::FakePlatform &fp, const QString &base, int segment, QStr
     return ok;
 }
 
-int serverSales(const QString &dbPath, const QString &situation, const QString &card)
+bool pointStationAt(std::unique_ptr<ServerProcess> &srv, bool withServer, QString *error)
+{
+    if (!withServer) {
+        zx::ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:9/"));
+        return true;
+    }
+    srv = std::make_unique<ServerProcess>();
+    if (!srv->start(error))
+        return false;
+    zx::ServiceSettings::setBaseOverride(srv->base());
+    return true;
+}
+
+QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds)
 {
     const QString name = QUuid::createUuid().toString();
-    int n = -1;
+    QVariant v;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(dbPath);
         if (db.open()) {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("SELECT count(*) FROM KV_VENDA WHERE SITUA_VENDA = ? AND (? = '' OR CARTA_VENDA = ?) "
-                                     "AND DATA_VENDA = date('now', 'localtime')"));
-            q.addBindValue(situation);
-            q.addBindValue(card);
-            q.addBindValue(card);
+            q.prepare(sql);
+            for (const QVariant &b : binds)
+                q.addBindValue(b);
             if (q.exec() && q.next())
-                n = q.value(0).toInt();
+                v = q.value(0);
+            else if (q.lastError().isValid())
+                qWarning() << q.lastError().text();
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return n;
+    return v;
+}
+
+int serverSales(const QString &dbPath, const QString &situation, const QString &card)
+{
+    const QVariant n = serverScalar(dbPath,
+        QStringLiteral("SELECT count(*) FROM KV_VENDA WHERE SITUA_VENDA = ? AND (? = '' OR CARTA_VENDA = ?) "
+                       "AND DATA_VENDA = date('now', 'localtime')"),
+        { situation, card, card });
+    return n.isValid() ? n.toInt() : -1;
 }
 
 } // namespace zxe2e

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 namespace zx {
@@ -48,6 +49,14 @@ struct Demo {
 // Writes kv.ini / configura.ini (merchant station, installments allowed, segment 1,
 // municipality 1, service base) and the company row of PARAMETRO.
 bool prepareStation(zx::FakePlatform &fp, const QString &base, int segment = 1, QString *error = nullptr);
+
+// Starts a server of the test's own and points the service client at it; without one,
+// at a loopback port where nothing listens.
+bool pointStationAt(std::unique_ptr<ServerProcess> &srv, bool withServer, QString *error = nullptr);
+
+// The first value of a query on the server's database (Qt's SQLite driver); an invalid
+// QVariant when the query fails or gives no row.
+QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds = {});
 
 // Counts rows of the server's KV_VENDA (situation, card) through sqlite3-free SQL: the
 // server's database is read with Qt's SQLite driver.

@@ -36,22 +36,11 @@ namespace {
 
 QString serverValue(const QString &dbPath, const QString &sql, const QStringList &binds)
 {
-    const QString name = QUuid::createUuid().toString();
-    QString v = QStringLiteral("<none>");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            for (const QString &b : binds)
-                q.addBindValue(b);
-            if (q.exec() && q.next())
-                v = q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return v;
+    QVariantList values;
+    for (const QString &b : binds)
+        values << b;
+    const QVariant v = serverScalar(dbPath, sql, values);
+    return v.isValid() ? v.toString() : QStringLiteral("<none>");
 }
 
 QLineEdit *field(QDialog &d, const char *name)
@@ -91,14 +80,8 @@ class TstCardRequest : public QObject {
     void open(bool withServer = true)
     {
         const auto &f = server::demoFacts();
-        if (withServer) {
-            srv = std::make_unique<ServerProcess>();
-            QString why;
-            QVERIFY2(srv->start(&why), qPrintable(why));
-            ServiceSettings::setBaseOverride(srv->base());
-        } else {
-            ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:9/"));
-        }
+        QString why;
+        QVERIFY2(pointStationAt(srv, withServer, &why), qPrintable(why));
         dm = std::make_unique<TDM>();
         QVERIFY(dm->criaTabelas());
         Twc::instance().cnpjEstac = f.payrollCnpj;

@@ -36,21 +36,8 @@ namespace {
 
 QString serverValue(const QString &dbPath, const QString &sql, const QString &bind)
 {
-    const QString name = QUuid::createUuid().toString();
-    QString v = QStringLiteral("<none>");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            q.addBindValue(bind);
-            if (q.exec() && q.next())
-                v = q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return v;
+    const QVariant v = serverScalar(dbPath, sql, { bind });
+    return v.isValid() ? v.toString() : QStringLiteral("<none>");
 }
 
 void typeInto(QDialog &d, QWidget *target, Qt::Key k)
@@ -103,14 +90,8 @@ class TstEmployerCard : public QObject {
     void open(bool withServer = true)
     {
         const auto &f = server::demoFacts();
-        if (withServer) {
-            srv = std::make_unique<ServerProcess>();
-            QString why;
-            QVERIFY2(srv->start(&why), qPrintable(why));
-            ServiceSettings::setBaseOverride(srv->base());
-        } else {
-            ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:9/"));
-        }
+        QString why;
+        QVERIFY2(pointStationAt(srv, withServer, &why), qPrintable(why));
         dm = std::make_unique<TDM>();
         QVERIFY(dm->criaTabelas());
         Twc::instance().cnpjEstac = f.payrollCnpj;

@@ -90,24 +90,8 @@ QStringList lines(const QString &path)
 // Runs one aggregate on the server's database (cents).
 qint64 sqlCents(const QString &dbPath, const QString &sql, const QVariantList &binds)
 {
-    const QString name = QUuid::createUuid().toString();
-    qint64 v = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            for (const QVariant &b : binds)
-                q.addBindValue(b);
-            if (q.exec() && q.next())
-                v = q.value(0).toLongLong();
-            else
-                qWarning() << q.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return v;
+    const QVariant v = serverScalar(dbPath, sql, binds);
+    return v.isValid() ? v.toLongLong() : -1;
 }
 
 // The instalments whose own date falls in [from, to]: instalment k of a sale of n
@@ -124,22 +108,8 @@ const char kInstalments[]
 // One text value of the server's database.
 QString sqlText(const QString &dbPath, const QString &sql, const QVariantList &binds)
 {
-    const QString name = QUuid::createUuid().toString();
-    QString v = QStringLiteral("<none>");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            for (const QVariant &b : binds)
-                q.addBindValue(b);
-            if (q.exec() && q.next())
-                v = q.value(0).toString();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return v;
+    const QVariant v = serverScalar(dbPath, sql, binds);
+    return v.isValid() ? v.toString() : QStringLiteral("<none>");
 }
 
 // Runs statements on the server's database (data made at test time).
