@@ -159,6 +159,24 @@ QString WebPages::radios(
     return out;
 }
 
+QString WebPages::scopeAndSubmit(const QList<WebField> &choice)
+{
+    return QStringLiteral("</fieldset><fieldset><legend>Listar as autoriza\u00e7\u00f5es</legend>")
+        + radios(QStringLiteral("escopo"),
+            { { "1", QStringLiteral("Dos Funcion\u00e1rios") },
+                { "2", QStringLiteral("Da Institui\u00e7\u00e3o") } },
+            valueOf(choice, "escopo"))
+        + QStringLiteral("</fieldset><div><button class=\"principal\" type=\"submit\" "
+                         "id=\"consultar\">Consultar</button></div></form>");
+}
+
+QString WebPages::errorBlock(const QString &error)
+{
+    return error.isEmpty() ? QString()
+                           : QStringLiteral("<div class=\"erro\" id=\"erro\">") + html(error)
+            + QStringLiteral("</div>");
+}
+
 QString WebPages::reportHtml(
     const WebReport &r, const QString &download, const QList<WebField> &choice) const
 {
@@ -223,20 +241,12 @@ QByteArray WebPages::merchant(const WebSession &s, const QList<WebField> &choice
         + radios(QStringLiteral("situa"),
             { { "A", QStringLiteral("Ativas") }, { "C", QStringLiteral("Canceladas") } },
             valueOf(choice, "situa"))
-        + QStringLiteral("</fieldset><fieldset><legend>Listar as autoriza\u00e7\u00f5es</legend>")
-        + radios(QStringLiteral("escopo"),
-            { { "1", QStringLiteral("Dos Funcion\u00e1rios") },
-                { "2", QStringLiteral("Da Institui\u00e7\u00e3o") } },
-            valueOf(choice, "escopo"))
-        + QStringLiteral("</fieldset><div><button class=\"principal\" type=\"submit\" id=\"consultar\">"
-                         "Consultar</button></div></form>");
+        + scopeAndSubmit(choice);
     if (!period.isEmpty())
         body += QStringLiteral("<p class=\"periodo\" id=\"periodo\">Per\u00edodo: ") + html(period)
             + QStringLiteral("</p>");
     body += QStringLiteral("</div>");
-    if (!error.isEmpty())
-        body += QStringLiteral("<div class=\"erro\" id=\"erro\">") + html(error)
-            + QStringLiteral("</div>");
+    body += errorBlock(error);
     if (report)
         body += reportHtml(*report, QStringLiteral("vendas"), choice);
     return frame(&s, QStringLiteral("Vendas e extrato"), QStringLiteral("vendas"), body);
@@ -257,16 +267,8 @@ QByteArray WebPages::employer(const WebSession &s, const QList<WebField> &choice
             { { "sint", QStringLiteral("Sint\u00e9tico") },
                 { "analit", QStringLiteral("Anal\u00edtico") } },
             valueOf(choice, "tipo"))
-        + QStringLiteral("</fieldset><fieldset><legend>Listar as autoriza\u00e7\u00f5es</legend>")
-        + radios(QStringLiteral("escopo"),
-            { { "1", QStringLiteral("Dos Funcion\u00e1rios") },
-                { "2", QStringLiteral("Da Institui\u00e7\u00e3o") } },
-            valueOf(choice, "escopo"))
-        + QStringLiteral("</fieldset><div><button class=\"principal\" type=\"submit\" id=\"consultar\">"
-                         "Consultar</button></div></form></div>");
-    if (!error.isEmpty())
-        body += QStringLiteral("<div class=\"erro\" id=\"erro\">") + html(error)
-            + QStringLiteral("</div>");
+        + scopeAndSubmit(choice) + QStringLiteral("</div>");
+    body += errorBlock(error);
     if (report)
         body += reportHtml(*report, QStringLiteral("fechamento"), choice);
     return frame(&s, QStringLiteral("Fechamentos"), QStringLiteral("fechamento"), body);

@@ -42,6 +42,9 @@ private:
         const QList<WebField> &choice) const;
     static QString radios(const QString &name, const QList<QPair<QString, QString>> &items,
         const QString &chosen);
+    // The holder scope and the submit button that end both choice forms.
+    static QString scopeAndSubmit(const QList<WebField> &choice);
+    static QString errorBlock(const QString &error);
 
     QString m_root;
 };
