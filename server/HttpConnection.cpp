@@ -1,5 +1,6 @@
 #include "HttpConnection.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <sys/socket.h>
 
@@ -134,13 +135,23 @@ void HttpConnection::lingerAndClose()
 {
     m_closing = true;
     m_timer.start(kLingerMs);
-    auto shut = [this] {
-        if (m_socket && m_socket->bytesToWrite() == 0)
+    auto *tls = qobject_cast<QSslSocket *>(m_socket.data());
+    auto shut = [this, tls] {
+        if (m_socket && m_socket->bytesToWrite() == 0
+            && (!tls || tls->encryptedBytesToWrite() == 0))
             ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
     };
-    connect(m_socket, &QTcpSocket::bytesWritten, this, shut);
-    m_socket->flush();
-    shut();
+    if (!tls) {
+        connect(m_socket, &QTcpSocket::bytesWritten, this, shut);
+        m_socket->flush();
+        shut();
+        return;
+    }
+    // Over TLS the answer has left once its encrypted bytes have: bytesWritten comes
+    // when it is encrypted, before those are handed to the network, so only
+    // encryptedBytesWritten and a look from the event loop count.
+    connect(tls, &QSslSocket::encryptedBytesWritten, this, shut);
+    QTimer::singleShot(0, this, shut);
 }
 
 void HttpConnection::closeNow()

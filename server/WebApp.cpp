@@ -94,6 +94,8 @@ QByteArray WebApp::cookie(const QString &value, bool clear) const
 {
     QByteArray c = "Set-Cookie: " + QByteArray(kCookie) + '=' + value.toLatin1() + "; Path="
         + m_root.toUtf8() + "; HttpOnly; SameSite=Strict";
+    if (m_secureCookie)
+        c += "; Secure";
     if (clear)
         c += "; Max-Age=0";
     return c;

@@ -21,6 +21,7 @@ public:
 
     // The application's root path: basePath + "relatorios/".
     QString root() const { return m_root; }
+    void setSecureCookie(bool secure) { m_secureCookie = secure; }
     bool owns(const QString &path) const;
     // Runs on a worker, with that worker's database connection.
     WebResponse answer(const HttpRequest &http, QSqlDatabase db);
@@ -48,6 +49,7 @@ private:
     ServerOptions m_options;
     Clock m_clock;
     QString m_root;
+    bool m_secureCookie = false;
     WebPages m_pages;
     WebSessions m_sessions;
 };

@@ -21,6 +21,8 @@ public:
     }
 
     bool owns(const QString &path) const { return m_app->owns(path); }
+    // Served over HTTPS: the session cookie never goes out on plain HTTP. Before start.
+    void servesTls() { m_app->setSecureCookie(true); }
     // `context` lives in the connection's thread and outlives the pool.
     void answer(HttpConnection *c, const HttpRequest &request, WorkerPool &pool, QObject *context,
         Log log);

@@ -1,12 +1,15 @@
 #include "ZentrixServer.h"
 
 #include "ServedOperations.h"
+#include "TlsTcpServer.h"
 #include "WsdlWriter.h"
 #include "service/protocol/ServiceCatalog.h"
 
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdio>
@@ -62,7 +65,7 @@ quint16 ZentrixServer::start(const QHostAddress &address, quint16 port, QString 
         m_pool.reset();
         return 0;
     }
-    m_tcp = new QTcpServer(this);
+    m_tcp = m_tls ? new TlsTcpServer(*m_tls, this) : new QTcpServer(this);
     if (!m_tcp->listen(address, port)) {
         if (error)
             *error = m_tcp->errorString();
@@ -120,6 +123,11 @@ void ZentrixServer::accept(QTcpSocket *socket)
                       "Connection: close\r\n\r\n");
         socket->disconnectFromHost();
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // Over TLS the answer waits for a handshake the client may never finish.
+        QTimer::singleShot(m_options.readDeadlineMs, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
         return;
     }
     HttpConnection::Limits limits;
@@ -133,6 +141,25 @@ void ZentrixServer::accept(QTcpSocket *socket)
         log(conn->peer(), QStringLiteral("-"), status, 0, QStringLiteral("refused: ") + why);
     };
     m_connections.append(c);
+    watchHandshake(c, socket);
+}
+
+void ZentrixServer::watchHandshake(HttpConnection *c, QTcpSocket *socket)
+{
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    if (!tls)
+        return;
+    // A failed handshake (a station that does not trust the certificate, a client
+    // speaking plain HTTP or an old protocol) ends the connection at once, logged.
+    QPointer<HttpConnection> conn = c;
+    connect(tls, &QAbstractSocket::errorOccurred, this,
+        [this, conn, tls](QAbstractSocket::SocketError) {
+            if (!conn || conn->closing() || tls->isEncrypted())
+                return;
+            log(conn->peer(), QStringLiteral("-"), 0, conn->quietMs(),
+                QStringLiteral("refused: TLS handshake failed: ") + tls->errorString());
+            QMetaObject::invokeMethod(conn.data(), &HttpConnection::closeNow, Qt::QueuedConnection);
+        });
 }
 
 void ZentrixServer::handle(HttpConnection *c, const HttpRequest &request)
@@ -195,8 +222,10 @@ void ZentrixServer::answerGet(HttpConnection *c, const HttpRequest &request, con
         wsdl = wsdl || item.first.compare(QLatin1String("wsdl"), Qt::CaseInsensitive) == 0;
     if (wsdl) {
         const QString host = QString::fromLatin1(request.header("Host"));
-        const QString location = QStringLiteral("http://") + (host.isEmpty() ? c->local() : host)
-            + m_options.basePath + name + QStringLiteral(".asmx");
+        const QString location
+            = (servesTls() ? QStringLiteral("https://") : QStringLiteral("http://"))
+            + (host.isEmpty() ? c->local() : host) + m_options.basePath + name
+            + QStringLiteral(".asmx");
         c->respond(200, "text/xml; charset=utf-8", writeWsdl(name, m_options.ns, location), keep);
         log(c->peer(), name + QStringLiteral("?wsdl"), 200, 0, QStringLiteral("ok"));
         return;

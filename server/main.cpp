@@ -3,12 +3,16 @@
 //   zentrix-server --db FILE [--listen 127.0.0.1:PORT] [--seed demo] [--version X] [--base PATH]
 //                  [--workers N] [--statement-limit MS] [--read-deadline MS]
 //                  [--max-connections N] [--max-per-address N]
+//                  [--tls-cert FILE --tls-key FILE] [--insecure]
 //
 // Prints "listening ADDRESS:PORT" on stdout once it accepts calls (PORT 0 picks a free
 // port), then one log line per call on stderr.
+// Plain HTTP carries the stations' passwords and card numbers in clear, so without TLS
+// it listens on a loopback address only, unless --insecure says otherwise.
 #include "DemoSeed.h"
 #include "SecretHash.h"
 #include "ServerStore.h"
+#include "ServerTls.h"
 #include "ZentrixServer.h"
 
 #include <QCommandLineParser>
@@ -57,6 +61,15 @@ int main(int argc, char **argv)
     p.addOption({ QStringLiteral("base"), QStringLiteral("Path of the services (default /)."),
         QStringLiteral("PATH"), QStringLiteral("/") });
     p.addOption({ QStringLiteral("quiet"), QStringLiteral("No log line per call.") });
+    p.addOption({ QStringLiteral("tls-cert"),
+        QStringLiteral("Serve HTTPS (TLS 1.2 and 1.3) with this PEM certificate, followed by "
+                       "its intermediates."),
+        QStringLiteral("FILE") });
+    p.addOption({ QStringLiteral("tls-key"),
+        QStringLiteral("The certificate's private key (PEM, unencrypted RSA or EC)."),
+        QStringLiteral("FILE") });
+    p.addOption({ QStringLiteral("insecure"),
+        QStringLiteral("Allow plain HTTP on an address other than loopback.") });
     const zx::server::ServerOptions defaults;
     struct Bound {
         const char *name;
@@ -93,6 +106,30 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("--listen wants ADDRESS:PORT, got ") + listen);
     if (p.isSet(QStringLiteral("seed")) && p.value(QStringLiteral("seed")) != u"demo")
         return fail(QStringLiteral("--seed knows only \"demo\""));
+    const bool tls = p.isSet(QStringLiteral("tls-cert")) || p.isSet(QStringLiteral("tls-key"));
+    if (tls && !(p.isSet(QStringLiteral("tls-cert")) && p.isSet(QStringLiteral("tls-key"))))
+        return fail(QStringLiteral("--tls-cert and --tls-key go together"));
+    if (!tls && !address.isLoopback()) {
+        if (!p.isSet(QStringLiteral("insecure")))
+            return fail(QStringLiteral("refusing to serve plain HTTP on %1: web-user and card "
+                                       "passwords would cross the network in clear. Give "
+                                       "--tls-cert FILE --tls-key FILE to serve HTTPS, or "
+                                       "--insecure to serve plain HTTP anyway.")
+                            .arg(address.toString()));
+        std::fprintf(stderr,
+            "zentrix-server: warning: plain HTTP on %s (--insecure): passwords travel in clear\n",
+            qPrintable(address.toString()));
+    }
+    std::optional<QSslConfiguration> tlsConfig;
+    if (tls) {
+        QString why, warning;
+        tlsConfig = zx::server::loadServerTls(p.value(QStringLiteral("tls-cert")),
+            p.value(QStringLiteral("tls-key")), &why, &warning);
+        if (!tlsConfig)
+            return fail(why);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "zentrix-server: warning: %s\n", qPrintable(warning));
+    }
 
     zx::server::ServerStore store(p.value(QStringLiteral("db")));
     QString error;
@@ -127,6 +164,8 @@ int main(int argc, char **argv)
     }
     zx::server::ZentrixServer server(store.db(), options, clock);
     server.setLogging(!p.isSet(QStringLiteral("quiet")));
+    if (tlsConfig)
+        server.setTls(*tlsConfig);
     const quint16 actual = server.start(address, quint16(port), &error);
     if (actual == 0)
         return fail(QStringLiteral("cannot listen on ") + listen + QStringLiteral(": ") + error);

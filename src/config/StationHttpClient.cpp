@@ -1,6 +1,7 @@
 #include "config/StationHttpClient.h"
 
 #include "common/core/Cp1252.h"
+#include "config/ServerTrust.h"
 #include "config/StationSettings.h"
 
 #include <QNetworkAccessManager>
@@ -44,6 +45,7 @@ void StationHttpClient::aplicaConexao(const StationSettings &settings)
             m_password = pass;
     }
     m_basic = settings.proxyAutBas();
+    m_caFile = ServerTrust::caFile(settings);
     apply();
 }
 
@@ -71,6 +73,8 @@ QNetworkRequest StationHttpClient::request(const QUrl &url) const
 {
     QNetworkRequest r(url);
     r.setTransferTimeout(m_readTimeout);
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        r.setSslConfiguration(ServerTrust::configuration(m_caFile));
     if (m_useProxy && !m_host.isEmpty() && m_basic && url.scheme() == QLatin1String("http")) {
         const QByteArray token = cp1252::encode(m_user + QLatin1Char(':') + m_password).toBase64();
         r.setRawHeader("Proxy-Authorization", QByteArray("Basic ") + token);
@@ -78,9 +82,25 @@ QNetworkRequest StationHttpClient::request(const QUrl &url) const
     return r;
 }
 
+namespace {
+const char *const kSslErrorsProperty = "zxSslErrors";
+} // namespace
+
 QNetworkReply *StationHttpClient::get(const QUrl &url)
 {
-    return m_manager->get(request(url));
+    QNetworkReply *reply = m_manager->get(request(url));
+    // Kept on the reply so that whoever reads its failure can say why.
+    connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
+        reply->setProperty(kSslErrorsProperty, QVariant::fromValue(errors));
+    });
+    return reply;
+}
+
+QString StationHttpClient::motivoFalha(const QNetworkReply *reply)
+{
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return {};
+    return ServerTrust::motivo(reply->property(kSslErrorsProperty).value<QList<QSslError>>());
 }
 
 } // namespace zx

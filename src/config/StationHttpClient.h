@@ -1,6 +1,8 @@
 #pragma once
 // The station's plain HTTP client (the legacy web pages of the network). Unlike the
-// service client it takes its read time-out and proxy from the station file.
+// service client it takes its read time-out and proxy from the station file. Its https
+// requests trust what the service client trusts (ServerTrust, CA_WS): a server whose
+// certificate does not verify fails the request, never ignored.
 #include <QNetworkProxy>
 #include <QObject>
 #include <QUrl>
@@ -43,6 +45,13 @@ public:
     QNetworkRequest request(const QUrl &url) const;
     QNetworkReply *get(const QUrl &url);
 
+    // The CA file of https requests (CA_WS, taken by aplicaConexao); empty: the system's.
+    QString caFile() const { return m_caFile; }
+    void setCaFile(const QString &file) { m_caFile = file; }
+    // The plain line saying why a finished reply failed ("certificado do servidor não
+    // confiável"), empty when the failure was not one of trust.
+    static QString motivoFalha(const QNetworkReply *reply);
+
 private:
     void apply();
 
@@ -54,6 +63,7 @@ private:
     quint16 m_port = 0;
     QString m_user;
     QString m_password;
+    QString m_caFile;
 };
 
 } // namespace zx

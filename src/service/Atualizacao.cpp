@@ -1,5 +1,6 @@
 #include "service/Atualizacao.h"
 
+#include "config/ServerTrust.h"
 #include "config/StationSettings.h"
 #include "platform/Platform.h"
 #include "service/ServiceSettings.h"
@@ -36,8 +37,13 @@ void baixaAtualizacao(Twc &wc, bool mostrar, QString versao)
 
     // "-c" resumes a partial package; the output name is fixed so that the hand-over
     // at the next start finds it whatever the address ends with.
-    const QStringList args { QStringLiteral("-c"), QStringLiteral("-O"), kPacoteAtualizacao,
-        ServiceSettings::updateUrl() };
+    const QString url = ServiceSettings::updateUrl();
+    QStringList args { QStringLiteral("-c"), QStringLiteral("-O"), kPacoteAtualizacao };
+    // The package comes from the network as the services do: the same authorities.
+    const QString ca = ServerTrust::caFile(settings);
+    if (!ca.isEmpty() && url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
+        args << QStringLiteral("--ca-certificate=") + ca;
+    args << url;
 #ifdef Q_OS_WIN
     const QString downloader = paths.inProgram(QStringLiteral("wget.exe"));
 #else

@@ -2,10 +2,11 @@
 
 namespace zx {
 
-ServiceError::ServiceError(Kind kind, const QString &message)
+ServiceError::ServiceError(Kind kind, const QString &message, const QString &motivo)
     : std::runtime_error(message.toStdString())
     , m_kind(kind)
     , m_message(message)
+    , m_motivo(motivo)
 {
 }
 

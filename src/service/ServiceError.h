@@ -18,10 +18,13 @@ public:
         Internal, // anything else raised on the way (no request or a broken one)
     };
 
-    ServiceError(Kind kind, const QString &message);
+    ServiceError(Kind kind, const QString &message, const QString &motivo = {});
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
+    // A plain line for the user saying why, shown under the connection message (the
+    // server's certificate was not trusted); empty for the failures the message covers.
+    QString motivo() const { return m_motivo; }
     // Short name of the kind, used in the error texts that callers may show.
     QString kindName() const;
     static QString kindName(Kind kind);
@@ -29,6 +32,7 @@ public:
 private:
     Kind m_kind;
     QString m_message;
+    QString m_motivo;
 };
 
 } // namespace zx

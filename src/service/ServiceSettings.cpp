@@ -1,5 +1,6 @@
 #include "service/ServiceSettings.h"
 
+#include "config/ServerTrust.h"
 #include "config/StationSettings.h"
 
 namespace zx {
@@ -39,6 +40,7 @@ ServiceEndpoint ServiceSettings::endpoint()
     e.base = normalizedBase(
         overrideBase().isEmpty() ? readConfig(kBaseKey, defaultBase()) : overrideBase());
     e.ns = readConfig(kNamespaceKey, defaultNamespace());
+    e.caFile = ServerTrust::caFile();
     return e;
 }
 

@@ -20,6 +20,8 @@ namespace zx {
 struct ServiceEndpoint {
     QString base; // ends with "/"
     QString ns; // namespace URI
+    // CA_WS: the authorities an https base is verified against; empty: the system's store.
+    QString caFile;
 
     // base + service + ".asmx"
     QString url(const QString &service) const;
@@ -39,7 +41,7 @@ public:
     static QString defaultUpdateUrl() { return QStringLiteral(ZX_DEFAULT_UPDATE_URL); }
 
     // The station's values (a blank value counts as missing; a base without the final
-    // "/" gets it). An override set for this run wins over the file.
+    // "/" gets it). An override set for this run wins over the file (the base only).
     static ServiceEndpoint endpoint();
     static QString updateUrl();
     // URL_EXTRATOS; by default the statements page next to the services: base +

@@ -14,6 +14,7 @@ SoapClient::SoapClient(const QString &service, const ServiceEndpoint &endpoint)
     : m_service(service)
     , m_endpoint(endpoint)
 {
+    m_transport.setCaFile(endpoint.caFile);
 }
 
 const protocol::OperationSpec &SoapClient::operation(const QString &operation) const

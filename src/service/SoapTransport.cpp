@@ -1,5 +1,6 @@
 #include "service/SoapTransport.h"
 
+#include "config/ServerTrust.h"
 #include "service/ServiceError.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,9 @@ SoapTransport::Reply SoapTransport::post(
         version.isEmpty() ? QStringLiteral("Zentrix") : QStringLiteral("Zentrix/") + version);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(0); // the phases below keep time
+    QString trustProblem;
+    if (endpoint.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        request.setSslConfiguration(ServerTrust::configuration(m_caFile, &trustProblem));
 
     QNetworkReply *reply = manager().post(request, envelope);
 
@@ -111,6 +115,7 @@ SoapTransport::Reply SoapTransport::post(
     bool timedOut = false;
     bool tooLarge = false;
     QByteArray body;
+    QList<QSslError> sslErrors; // not ignored: the reply fails with them
 
     auto enter = [&](Phase p) {
         phase = p;
@@ -145,6 +150,8 @@ SoapTransport::Reply SoapTransport::post(
             enter(Phase::Receive);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, received);
+    QObject::connect(reply, &QNetworkReply::sslErrors, &loop,
+        [&](const QList<QSslError> &errors) { sslErrors += errors; });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     enter(Phase::Connect);
@@ -166,6 +173,14 @@ SoapTransport::Reply SoapTransport::post(
     if (tooLarge)
         throw ServiceError(ServiceError::Kind::Reply,
             QStringLiteral("Resposta maior que o limite de %1 bytes").arg(kMaxReplyBytes));
+    if (!sslErrors.isEmpty()) {
+        QString detail = ServerTrust::detalhe(sslErrors);
+        if (!trustProblem.isEmpty())
+            detail = trustProblem + QStringLiteral("; ") + detail;
+        throw ServiceError(ServiceError::Kind::Connection,
+            QStringLiteral("%1: %2 (%3)").arg(errorText, detail, endpoint.toString()),
+            ServerTrust::motivo(sslErrors));
+    }
     if (isNetworkLayerError(error) || !status.isValid())
         throw ServiceError(ServiceError::Kind::Connection,
             QStringLiteral("%1 (%2)").arg(errorText, endpoint.toString()));

@@ -33,6 +33,11 @@ public:
 
     SoapTransport();
     SoapTimeouts timeouts() const { return m_timeouts; }
+    // The CA file an https endpoint is verified against (CA_WS); empty: the system's
+    // store. A certificate that does not verify ends the call before the request is
+    // sent: ServiceError (Connection) whose motivo says the server is not trusted.
+    QString caFile() const { return m_caFile; }
+    void setCaFile(const QString &file) { m_caFile = file; }
     void setTimeouts(const SoapTimeouts &timeouts) { m_timeouts = timeouts; }
 
     // Posts the envelope with the given SOAP action. Returns whatever HTTP reply the
@@ -44,6 +49,7 @@ public:
 
 private:
     SoapTimeouts m_timeouts;
+    QString m_caFile;
 };
 
 } // namespace zx

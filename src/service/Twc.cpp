@@ -25,10 +25,11 @@ QString textoMsgConexao(MsgConexao m)
     return {};
 }
 
-void mostraMsgConexao(MsgConexao m)
+void mostraMsgConexao(MsgConexao m, const QString &motivo)
 {
-    if (m != MsgConexao::Nenhuma)
-        MsgErro(textoMsgConexao(m));
+    if (m == MsgConexao::Nenhuma)
+        return;
+    MsgErro(motivo.isEmpty() ? textoMsgConexao(m) : textoMsgConexao(m) + u'\n' + motivo);
 }
 
 Twc::Twc(QObject *parent)

@@ -45,8 +45,9 @@ enum class MsgConexao {
     Relatorio, // report operations
 };
 QString textoMsgConexao(MsgConexao m);
-// Shows the message in an error box (nothing for Nenhuma).
-void mostraMsgConexao(MsgConexao m);
+// Shows the message in an error box (nothing for Nenhuma), with the failure's plain
+// line under it when there is one (ServiceError::motivo).
+void mostraMsgConexao(MsgConexao m, const QString &motivo = {});
 
 // The web user's credentials in clear, as a request needs them.
 struct UsuarioWeb {
@@ -215,7 +216,7 @@ R Twc::operacao(const FormaOperacao &forma, R falhou, Body &&body)
     }
     fechaAguarde();
     setVarGlobApp();
-    mostraMsgConexao(forma.falha);
+    mostraMsgConexao(forma.falha, m_ultimaFalha->motivo());
     return falhou;
 }
 

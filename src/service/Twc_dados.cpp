@@ -21,7 +21,7 @@ QString Twc::getDSXML(const QString &id, const QString &sql, bool mostraMsg)
     if (!m_ultimaFalha)
         return reply;
     if (mostraMsg)
-        mostraMsgConexao(MsgConexao::Internet);
+        mostraMsgConexao(MsgConexao::Internet, m_ultimaFalha->motivo());
     return kErroClasse + m_ultimaFalha->kindName() + QStringLiteral(" - Mensagem: ")
         + m_ultimaFalha->message();
 }

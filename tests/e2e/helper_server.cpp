@@ -19,7 +19,7 @@ namespace zxe2e {
 ServerProcess::ServerProcess() = default;
 ServerProcess::~ServerProcess() { stop(); }
 
-bool ServerProcess::start(QString *error)
+bool ServerProcess::start(QString *error, const QStringList &options)
 {
     const QString bin = qEnvironmentVariable("ZX_SERVER_BIN");
     auto fail = [&](const QString &why) {
@@ -31,8 +31,10 @@ bool ServerProcess::start(QString *error)
         return fail(QStringLiteral("ZX_SERVER_BIN is not set"));
     m_proc = std::make_unique<QProcess>();
     m_proc->setProgram(bin);
-    m_proc->setArguments({QStringLiteral("--db"), databasePath(), QStringLiteral("--listen"),
-                          QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed"), QStringLiteral("demo")});
+    m_proc->setArguments(QStringList{QStringLiteral("--db"), databasePath(), QStringLiteral("--listen"),
+                                     QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed"), QStringLiteral("demo")}
+                         + options);
+    m_https = options.contains(QStringLiteral("--tls-cert"));
     m_proc->start();
     if (!m_proc->waitForStarted(10000))
         return fail(QStringLiteral("cannot start ") + bin);
@@ -68,7 +70,10 @@ void ServerProcess::stop()
 
 bool ServerProcess::running() const { return m_proc && m_proc->state() == QProcess::Running; }
 
-QString ServerProcess::base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+QString ServerProcess::base() const
+{
+    return (m_https ? QStringLiteral("https://127.0.0.1:%1/") : QStringLiteral("http://127.0.0.1:%1/")).arg(m_port);
+}
 
 QString ServerProcess::databasePath() const { return m_dir.filePath(QStringLiteral("zentrix.sqlite")); }
 

@@ -18,12 +18,13 @@ class ServerProcess {
 public:
     ServerProcess();
     ~ServerProcess();
-    // Starts the server (ZX_SERVER_BIN) and waits for its "listening" line.
-    bool start(QString *error = nullptr);
+    // Starts the server (ZX_SERVER_BIN) and waits for its "listening" line; `options`
+    // are added to its command line (with --tls-cert the base is https).
+    bool start(QString *error = nullptr, const QStringList &options = {});
     void stop();
     bool running() const;
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:PORT/"
+    // "http://127.0.0.1:PORT/" (https when serving TLS)
     QString base() const;
     QString databasePath() const;
     // Lines the server logged so far (one per call).
@@ -33,6 +34,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_proc;
     quint16 m_port = 0;
+    bool m_https = false;
     QByteArray m_err;
 };
 

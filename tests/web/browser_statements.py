@@ -27,6 +27,8 @@ try:
     from selenium.common.exceptions import NoAlertPresentException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.support import expected_conditions as EC
+    from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("SKIP: python3-selenium is not installed (./zx setup installs it)")
     sys.exit(SKIP)
@@ -110,12 +112,22 @@ def desktop(driver):
         "width": 1280, "height": 800, "deviceScaleFactor": 1, "mobile": False})
 
 
+def click_and_wait(driver, element_id):
+    """Clicks a control that sends its form and waits for the answer page."""
+    element = driver.find_element(By.ID, element_id)
+    element.click()
+    WebDriverWait(driver, 15).until(EC.staleness_of(element))
+
+
 def sign_in(driver, root, user, password):
     driver.get(root)
     driver.find_element(By.ID, "login").clear()
     driver.find_element(By.ID, "login").send_keys(user)
-    driver.find_element(By.ID, "senha").send_keys(password)
-    driver.find_element(By.ID, "senha").submit()
+    senha = driver.find_element(By.ID, "senha")
+    senha.send_keys(password)
+    senha.submit()
+    # The answer page has replaced the form before anything reads it.
+    WebDriverWait(driver, 15).until(EC.staleness_of(senha))
 
 
 def main():
@@ -159,7 +171,7 @@ def main():
         field.clear()
         field.send_keys(compet)
         driver.find_element(By.CSS_SELECTOR, f"input[name=quinz][value='{fortnight}']").click()
-        driver.find_element(By.ID, "consultar").click()
+        click_and_wait(driver, "consultar")
         check(f"Competência {compet}" in driver.find_element(By.ID, "titulo").text,
               f"statement of {compet}, fortnight {fortnight} shown")
         lines = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")]
@@ -217,10 +229,11 @@ def main():
         check("Acesso negado" in driver.page_source, "another merchant's CSV refused")
 
         # A POST without the session's token changes nothing.
+        body = driver.find_element(By.TAG_NAME, "body")
         driver.execute_script(
             "var f=document.createElement('form');f.method='post';f.action='sair';"
             "document.body.appendChild(f);f.submit();")
-        time.sleep(0.3)
+        WebDriverWait(driver, 15).until(EC.staleness_of(body))
         check("Pedido recusado" in driver.find_element(By.ID, "titulo").text,
               "logout without token refused")
         driver.get(root + "vendas")
@@ -238,7 +251,7 @@ def main():
 
         # Logout; the back button shows the login page, not the statement.
         driver.get(f"{root}vendas?compet={compet}&quinz={fortnight}")
-        driver.find_element(By.ID, "sair").click()
+        click_and_wait(driver, "sair")
         check(driver.find_elements(By.ID, "senha"), "logout shows the login page")
         driver.back()
         check(driver.find_elements(By.ID, "senha") and not driver.find_elements(By.ID, "extrato"),
@@ -266,7 +279,7 @@ def main():
         driver.get(f"{root}vendas")
         check("Acesso negado" in driver.find_element(By.ID, "titulo").text,
               "an employer has no merchant statement")
-        driver.find_element(By.ID, "sair").click()
+        click_and_wait(driver, "sair")
 
         # Five wrong passwords in a row slow the user down.
         for _ in range(5):

@@ -117,6 +117,12 @@ private slots:
         const WebResponse page2 = answer(get("/relatorios/vendas", cookieOf(in)));
         QCOMPARE(page2.status, 200);
         QCOMPARE(header(page2, "Cache-Control"), QByteArray("no-store"));
+        // Plain HTTP (loopback) cannot carry a Secure cookie; over HTTPS it is one.
+        QVERIFY(!cookie.contains("Secure"));
+        m_app->setSecureCookie(true);
+        const QByteArray secure = header(answer(get("/relatorios/")), "Set-Cookie");
+        m_app->setSecureCookie(false);
+        QVERIFY2(secure.contains("; Secure"), secure.constData());
     }
 
     void sessionExpiry_data()
