@@ -2,6 +2,7 @@
 // unblock read back on the server, a password set for a card and then checked by a
 // sale, and a password queued while the server is down.
 #include "helper_server.h"
+#include "helper_typing.h"
 
 #include "FakePageHost.h"
 #include "TestSupport.h"
@@ -40,40 +41,13 @@ QString serverValue(const QString &dbPath, const QString &sql, const QString &bi
     return v.isValid() ? v.toString() : QStringLiteral("<none>");
 }
 
-void typeInto(QDialog &d, QWidget *target, Qt::Key k)
-{
-    if (auto *ins = d.findChild<TInsCarac *>())
-        QTest::qWaitFor([&] { return !ins->injetando(); }, 1000);
-    QTest::keyClick(target, k);
-    QCoreApplication::processEvents();
-}
-
 // The institution's web user.
-int typesWebUser(QDialog &d)
-{
-    const auto &f = server::demoFacts();
-    QTest::qWaitForWindowActive(&d);
-    d.findChild<QLineEdit *>("edtUsuario")->setText(f.institutionUser);
-    auto *senha = d.findChild<QLineEdit *>("edtSenha");
-    senha->setFocus();
-    for (QChar c : f.institutionUserPassword)
-        typeInto(d, senha, Qt::Key(Qt::Key_0 + c.digitValue()));
-    d.findChild<QPushButton *>("BitBtn1")->click();
-    return d.result();
-}
+const auto typesWebUser = webUserTypes(server::demoFacts().institutionUser,
+                                       server::demoFacts().institutionUserPassword);
 
 std::function<int(QDialog &)> typesPassword(const QString &digits)
 {
-    return [digits](QDialog &d) {
-        QTest::qWaitForWindowActive(&d);
-        auto *box = d.findChild<QLineEdit *>("TxtSenha");
-        box->setFocus();
-        for (QChar c : digits)
-            typeInto(d, box, Qt::Key(Qt::Key_0 + c.digitValue()));
-        if (digits.size() < TFrmEnvUser::kMaxDigitos)
-            typeInto(d, box, Qt::Key_Return);
-        return d.result();
-    };
+    return holderTypesPassword(digits);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The road of one sale against a live zentrix-server: authorization, refusals, the
 // pending-sale check at the next start, reversal by number, balance and Alt+T.
 #include "helper_server.h"
+#include "helper_typing.h"
 
 #include "TestSupport.h"
 
@@ -37,48 +38,13 @@ const QString kQuestion = QStringLiteral(
     "Foram localizadas autorizações abortadas antes do fechamento.\rGostaria de fazer uma correção agora?");
 
 // The holder types the password (Enter alone: no password yet).
-// Types keys into the protected entry the way a person does: the window active, one
-// key at a time, the entry's noise of the previous key delivered first.
-void typeInto(QDialog &d, QWidget *target, Qt::Key k)
-{
-    auto *ins = d.findChild<TInsCarac *>();
-    if (ins)
-        QTest::qWaitFor([&] { return !ins->injetando(); }, 1000);
-    QTest::keyClick(target, k);
-    QCoreApplication::processEvents();
-}
-
-// The holder types the password (Enter alone: no password yet).
 std::function<int(QDialog &)> typesPassword(const QString &digits)
 {
-    return [digits](QDialog &d) {
-        QTest::qWaitForWindowActive(&d);
-        auto *box = d.findChild<QLineEdit *>("TxtSenha");
-        box->setFocus();
-        for (QChar c : digits)
-            typeInto(d, box, Qt::Key(Qt::Key_0 + c.digitValue()));
-        // The sixth digit closes the prompt; fewer (none) need Enter.
-        if (digits.size() < TFrmEnvUser::kMaxDigitos)
-            typeInto(d, box, Qt::Key_Return);
-        return d.result();
-    };
+    return holderTypesPassword(digits);
 }
 
 // The web user of the demo merchant.
-int typesWebUser(QDialog &d)
-{
-    QTest::qWaitForWindowActive(&d);
-    d.findChild<QLineEdit *>("edtUsuario")->setText(Demo::merchantUser());
-    auto *senha = d.findChild<QLineEdit *>("edtSenha");
-    senha->setFocus();
-    for (QChar c : Demo::merchantUserPassword())
-        if (c.isDigit())
-            typeInto(d, senha, Qt::Key(Qt::Key_0 + c.digitValue()));
-        else
-            QTest::keyClicks(senha, QString(c));
-    d.findChild<QPushButton *>("BitBtn1")->click();
-    return d.result();
-}
+const auto typesWebUser = webUserTypes(Demo::merchantUser(), Demo::merchantUserPassword());
 
 struct Row {
     QString solic, situa, autor, carta, valor, matri, cnpj, data, venci, hora;
