@@ -125,15 +125,22 @@ QString ReportOperations::admite(const QString &text, const char *ownerField, Re
     return refusal(q["LOGIN_USER"], q["SENHA_USER"], owner);
 }
 
+QString ReportOperations::admite(
+    const QString &text, const char *ownerField, ReportRequest &q, QString &owner, Competence &c)
+{
+    if (const QString no = admite(text, ownerField, q, owner); !no.isEmpty())
+        return no;
+    c = Competence::parse(q["COMPET"]);
+    return c.valid() ? QString() : errorReply(kCompetence);
+}
+
 QString ReportOperations::funcSint(const QString &text)
 {
     Request q;
     QString inst;
-    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
+    Competence c;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst, c); !no.isEmpty())
         return no;
-    const Competence c = Competence::parse(q["COMPET"]);
-    if (!c.valid())
-        return errorReply(kCompetence);
     const QList<EmployeeClosing> list
         = m_reports.synthetic(inst, c, ClosingService::holdersOf(q["FUNCI_AUTOR"]));
     const bool payroll = q["ARQUI_TEXTO"] == u"1";
@@ -157,11 +164,9 @@ QString ReportOperations::funcAnalit(const QString &text)
 {
     Request q;
     QString inst;
-    if (const QString no = admite(text, "CNPJ_INSTI", q, inst); !no.isEmpty())
+    Competence c;
+    if (const QString no = admite(text, "CNPJ_INSTI", q, inst, c); !no.isEmpty())
         return no;
-    const Competence c = Competence::parse(q["COMPET"]);
-    if (!c.valid())
-        return errorReply(kCompetence);
     const QString cpf = digitsOf(q["NUMER_CPF"]);
     QList<Row> rows;
     for (const Instalment &i :
@@ -268,11 +273,9 @@ QString ReportOperations::erf(const QString &text)
 {
     Request q;
     QString merchant;
-    if (const QString no = admite(text, "CNPJ_FORNE", q, merchant); !no.isEmpty())
+    Competence c;
+    if (const QString no = admite(text, "CNPJ_FORNE", q, merchant, c); !no.isEmpty())
         return no;
-    const Competence c = Competence::parse(q["COMPET"]);
-    if (!c.valid())
-        return errorReply(kCompetence);
     QList<Row> rows;
     for (const StatementLine &l : m_reports.statement(merchant, c, q["QUINZ"].toInt(),
              ClosingService::holdersOf(q["FUNCI_AUTOR"])))

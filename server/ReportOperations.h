@@ -39,6 +39,9 @@ private:
     // Reads the request and checks its web user against the company named in
     // ownerField; the refusal reply, or empty when the request may go on.
     QString admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner);
+    // The same, and the request's competence (COMPET), refused when it is not valid.
+    QString admite(const QString &text, const char *ownerField, ReportRequest &q, QString &owner,
+        Competence &c);
 
     QSqlDatabase m_db;
     AccountService m_accounts;

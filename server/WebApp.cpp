@@ -257,12 +257,37 @@ WebResponse WebApp::signOut(const WebRequest &r)
     return out;
 }
 
+namespace {
+
+// The report as a CSV or PDF download when the address asks for one.
+bool download(const WebReport &report, const QString &format, const QString &file, WebResponse &out)
+{
+    if (format == u"csv") {
+        out.contentType = "text/csv; charset=utf-8";
+        out.body = reportCsv(report);
+    } else if (format == u"pdf") {
+        out.contentType = "application/pdf";
+        out.body = reportPdf(report);
+    } else {
+        return false;
+    }
+    out.headers << "Content-Disposition: attachment; filename=\"" + file.toLatin1() + '.'
+            + format.toLatin1() + '"';
+    return true;
+}
+
+} // namespace
+
+QString WebApp::competenceParam(const WebRequest &r) const
+{
+    const QString asked = r.param(QStringLiteral("compet"));
+    return asked.isEmpty() ? defaultCompetence(m_clock().date()).text() : asked;
+}
+
 WebResponse WebApp::merchant(
     const WebRequest &r, const WebSession &s, QSqlDatabase db, const QString &format)
 {
-    const QString compet = r.param(QStringLiteral("compet")).isEmpty()
-        ? defaultCompetence(m_clock().date()).text()
-        : r.param(QStringLiteral("compet"));
+    const QString compet = competenceParam(r);
     MerchantChoice ch;
     ch.competence = competenceOf(compet);
     const QString quinz = pick(r.param(QStringLiteral("quinz")), { "3", "1", "2" });
@@ -286,15 +311,7 @@ WebResponse WebApp::merchant(
         = WebStatements(db).merchant({ s.company, s.companyName }, ch);
     const QString file = QStringLiteral("extrato-%1-%2").arg(ch.competence.year).arg(
         ch.competence.month, 2, 10, QLatin1Char('0'));
-    if (format == u"csv") {
-        out.contentType = "text/csv; charset=utf-8";
-        out.body = reportCsv(report);
-        out.headers << "Content-Disposition: attachment; filename=\"" + file.toLatin1() + ".csv\"";
-    } else if (format == u"pdf") {
-        out.contentType = "application/pdf";
-        out.body = reportPdf(report);
-        out.headers << "Content-Disposition: attachment; filename=\"" + file.toLatin1() + ".pdf\"";
-    } else {
+    if (!download(report, format, file, out)) {
         out.body = m_pages.merchant(
             s, choice, WebStatements::period(ch.competence, ch.fortnight), &report, {});
     }
@@ -304,9 +321,7 @@ WebResponse WebApp::merchant(
 WebResponse WebApp::employer(
     const WebRequest &r, const WebSession &s, QSqlDatabase db, const QString &format)
 {
-    const QString compet = r.param(QStringLiteral("compet")).isEmpty()
-        ? defaultCompetence(m_clock().date()).text()
-        : r.param(QStringLiteral("compet"));
+    const QString compet = competenceParam(r);
     EmployerChoice ch;
     ch.competence = competenceOf(compet);
     const QString tipo = pick(r.param(QStringLiteral("tipo")), { "sint", "analit" });
@@ -329,15 +344,7 @@ WebResponse WebApp::employer(
                              .arg(tipo)
                              .arg(ch.competence.year)
                              .arg(ch.competence.month, 2, 10, QLatin1Char('0'));
-    if (format == u"csv") {
-        out.contentType = "text/csv; charset=utf-8";
-        out.body = reportCsv(report);
-        out.headers << "Content-Disposition: attachment; filename=\"" + file.toLatin1() + ".csv\"";
-    } else if (format == u"pdf") {
-        out.contentType = "application/pdf";
-        out.body = reportPdf(report);
-        out.headers << "Content-Disposition: attachment; filename=\"" + file.toLatin1() + ".pdf\"";
-    } else {
+    if (!download(report, format, file, out)) {
         out.body = m_pages.employer(s, choice, &report, {});
     }
     return out;

@@ -34,6 +34,8 @@ private:
         int status = 200);
     WebResponse signIn(const WebRequest &r, QSqlDatabase db);
     WebResponse signOut(const WebRequest &r);
+    // The competence asked for, or the station's default for today.
+    QString competenceParam(const WebRequest &r) const;
     WebResponse merchant(const WebRequest &r, const WebSession &s, QSqlDatabase db,
         const QString &format);
     WebResponse employer(const WebRequest &r, const WebSession &s, QSqlDatabase db,
