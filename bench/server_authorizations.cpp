@@ -1,6 +1,8 @@
 // Authorizations per second of zentrix-server on loopback, four client connections each
 // sending one sale after another, next to the rate at which plain SQLite (same schema,
-// same pragmas, one transaction per row) inserts the same sale rows. One result line.
+// same pragmas, one transaction per row) inserts the same sale rows; then the same sales
+// on PostgreSQL (a throw-away cluster) with one server, and with two servers sharing the
+// database and four connections each. One result line per store.
 #include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
@@ -13,6 +15,9 @@
 #include "service/protocol/TRegist.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace zx;
 
@@ -96,6 +103,134 @@ double rawInsertRate(const QString &path, int rows)
 
 } // namespace
 
+// Sends every envelope over `connections` loopback connections spread over the servers
+// at `ports`, each connection one sale after another; the seconds it took.
+double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connections,
+    const QList<QByteArray> &bodies, int *authorized)
+{
+    const int perConnection = int(bodies.size()) / connections;
+    int done = 0;
+    *authorized = 0;
+    QList<QNetworkAccessManager *> nams;
+    QElapsedTimer t;
+    std::function<void(QNetworkAccessManager *, int, int)> send
+        = [&](QNetworkAccessManager *nam, int conn, int i) {
+              const QUrl url(QStringLiteral("http://127.0.0.1:%1/kv1.asmx")
+                                 .arg(ports[conn % ports.size()]));
+              QNetworkRequest req(url);
+              req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(soap::kContentType));
+              req.setRawHeader("SOAPAction", "\"http://tempuri.org/getAutoriz\"");
+              QNetworkReply *reply = nam->post(req, bodies[conn * perConnection + i]);
+              QObject::connect(reply, &QNetworkReply::finished, [&, nam, conn, i, reply] {
+                  const auto r = soap::readResponse(reply->readAll(), soap::kDefaultNamespace,
+                      "getAutoriz", soap::XsdType::Base64Binary);
+                  reply->deleteLater();
+                  if (r.ok()) {
+                      protocol::TblTemp rows;
+                      const auto text = protocol::getUnzip(r.value.toByteArray());
+                      if (text && protocol::setTblTempXMLSt(*text, rows) && !rows.isEmpty()
+                          && protocol::vlrRegByName(rows.first(), "AUTOR_VENDA").toLongLong() > 0)
+                          ++*authorized;
+                  }
+                  ++done;
+                  if (i + 1 < perConnection)
+                      send(nam, conn, i + 1);
+                  else if (done == connections * perConnection)
+                      app.quit();
+              });
+          };
+    t.start();
+    for (int c = 0; c < connections; ++c) {
+        nams << new QNetworkAccessManager(&app);
+        send(nams.last(), c, 0);
+    }
+    app.exec();
+    const double seconds = t.nsecsElapsed() / 1e9;
+    qDeleteAll(nams);
+    return seconds;
+}
+
+// `servers` servers in threads of this process, each with its own worker connections,
+// on the database at `location`; their ports, empty when one did not start.
+QList<quint16> startServers(
+    std::vector<std::unique_ptr<benchserver::ServerThread>> &threads, const QString &location,
+    int servers)
+{
+    QList<quint16> ports;
+    for (int i = 0; i < servers; ++i) {
+        threads.push_back(std::make_unique<benchserver::ServerThread>(location));
+        threads.back()->start();
+        threads.back()->ready.acquire();
+        if (threads.back()->port == 0)
+            return {};
+        ports << threads.back()->port;
+    }
+    return ports;
+}
+
+void stopServers(std::vector<std::unique_ptr<benchserver::ServerThread>> &threads)
+{
+    for (auto &t : threads) {
+        t->quit();
+        t->wait();
+    }
+    threads.clear();
+}
+
+// A throw-away PostgreSQL cluster (scripts/pg-test-cluster.sh), as durable as SQLite in
+// WAL mode with synchronous=NORMAL: every page written, commits not waited for.
+class Cluster {
+public:
+    explicit Cluster(const QString &state)
+        : m_state(state)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZX_PG_DURABLE", "1");
+        p.setProcessEnvironment(env);
+        p.start(kScript, { "start", m_state });
+        p.waitForFinished(120000);
+        QFile f(m_state + "/url");
+        if (p.exitCode() == 0 && f.open(QIODevice::ReadOnly))
+            m_url = QString::fromUtf8(f.readAll()).trimmed();
+        else
+            std::fprintf(stderr, "server_authorizations: %s\n", p.readAllStandardError().constData());
+    }
+    ~Cluster()
+    {
+        QProcess p;
+        p.start(kScript, { "stop", m_state });
+        p.waitForFinished(60000);
+    }
+    // A new database on the cluster; its location, empty on failure.
+    QString database(const QString &name)
+    {
+        if (m_url.isEmpty())
+            return {};
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "bench-admin");
+            const QUrl u(m_url);
+            db.setHostName(u.host());
+            db.setPort(u.port());
+            db.setUserName(u.userName());
+            db.setDatabaseName("postgres");
+            if (!db.open() || !QSqlQuery(db).exec("CREATE DATABASE " + name))
+                return {};
+        }
+        QSqlDatabase::removeDatabase("bench-admin");
+        QUrl u(m_url);
+        u.setPath('/' + name);
+        return u.toString();
+    }
+
+private:
+    static constexpr const char *kScript = ZX_SOURCE_DIR "/scripts/pg-test-cluster.sh";
+    QString m_state;
+    QString m_url;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -106,66 +241,55 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "server_authorizations: %s\n", qPrintable(error));
         return 1;
     }
+    // Envelopes are built before the clock starts: the rate is the server's.
+    const int total = kConnections * kPerConnection;
+    QList<QByteArray> bodies;
+    for (int n = 0; n < total; ++n)
+        bodies << saleEnvelope(n);
 
-    benchserver::ServerThread server(dbPath);
-    server.start();
-    server.ready.acquire();
-    if (server.port == 0) {
+    std::vector<std::unique_ptr<benchserver::ServerThread>> servers;
+    QList<quint16> ports = startServers(servers, dbPath, 1);
+    if (ports.isEmpty()) {
         std::fprintf(stderr, "server_authorizations: the server did not start\n");
         return 1;
     }
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/kv1.asmx").arg(server.port));
-
-    // Envelopes are built before the clock starts: the rate is the server's.
-    QList<QByteArray> bodies;
-    for (int n = 0; n < kConnections * kPerConnection; ++n)
-        bodies << saleEnvelope(n);
-
-    int done = 0, authorized = 0;
-    QList<QNetworkAccessManager *> nams;
-    QElapsedTimer t;
-    std::function<void(QNetworkAccessManager *, int, int)> send
-        = [&](QNetworkAccessManager *nam, int conn, int i) {
-              QNetworkRequest req(url);
-              req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(soap::kContentType));
-              req.setRawHeader("SOAPAction", "\"http://tempuri.org/getAutoriz\"");
-              QNetworkReply *reply = nam->post(req, bodies[conn * kPerConnection + i]);
-              QObject::connect(reply, &QNetworkReply::finished, [&, nam, conn, i, reply] {
-                  const auto r = soap::readResponse(reply->readAll(), soap::kDefaultNamespace,
-                      "getAutoriz", soap::XsdType::Base64Binary);
-                  reply->deleteLater();
-                  if (r.ok()) {
-                      protocol::TblTemp rows;
-                      const auto text = protocol::getUnzip(r.value.toByteArray());
-                      if (text && protocol::setTblTempXMLSt(*text, rows) && !rows.isEmpty()
-                          && protocol::vlrRegByName(rows.first(), "AUTOR_VENDA").toLongLong() > 0)
-                          ++authorized;
-                  }
-                  ++done;
-                  if (i + 1 < kPerConnection)
-                      send(nam, conn, i + 1);
-                  else if (done == kConnections * kPerConnection)
-                      app.quit();
-              });
-          };
-    t.start();
-    for (int c = 0; c < kConnections; ++c) {
-        nams << new QNetworkAccessManager(&app);
-        send(nams.last(), c, 0);
-    }
-    app.exec();
-    const double seconds = t.nsecsElapsed() / 1e9;
-    server.quit();
-    server.wait();
-
-    const int total = kConnections * kPerConnection;
+    int authorized = 0;
+    double seconds = runLoad(app, ports, kConnections, bodies, &authorized);
+    stopServers(servers);
     const double rate = total / seconds;
     const double raw = rawInsertRate(dir.filePath("raw.db"), total);
-    std::printf("server_authorizations: %d of %d sales authorized over %d loopback connections in "
-                "%.2f s = %.0f "
-                "authorizations/s; plain SQLite insert of the same rows (one transaction each) "
-                "%.0f rows/s; "
-                "server at %.0f%% of plain inserts\n",
+    std::printf("server_authorizations: SQLite: %d of %d sales authorized over %d loopback "
+                "connections in %.2f s = %.0f authorizations/s; plain SQLite insert of the same "
+                "rows (one transaction each) %.0f rows/s; server at %.0f%% of plain inserts\n",
         authorized, total, kConnections, seconds, rate, raw, raw > 0 ? 100.0 * rate / raw : 0.0);
-    return authorized == total ? 0 : 1;
+    std::fflush(stdout);
+    bool allAuthorized = authorized == total;
+
+    // The same sales on PostgreSQL: one server, then two sharing the database (the
+    // connections split between them).
+    Cluster cluster(dir.filePath("pg"));
+    for (int count : { 1, 2 }) {
+        const QString location = cluster.database(QStringLiteral("bench%1").arg(count));
+        if (location.isEmpty() || !prepareDatabase(location, &error)) {
+            std::fprintf(stderr, "server_authorizations: PostgreSQL: %s\n",
+                qPrintable(error.isEmpty() ? QStringLiteral("no cluster") : error));
+            return 1;
+        }
+        ports = startServers(servers, location, count);
+        if (ports.isEmpty()) {
+            std::fprintf(stderr, "server_authorizations: a server on PostgreSQL did not start\n");
+            return 1;
+        }
+        const int connections = kConnections * count;
+        seconds = runLoad(app, ports, connections, bodies, &authorized);
+        stopServers(servers);
+        std::printf("server_authorizations: PostgreSQL, %d server%s: %d of %d sales authorized "
+                    "over %d loopback connections in %.2f s = %.0f authorizations/s (%.0f%% of "
+                    "SQLite's)\n",
+            count, count > 1 ? "s" : "", authorized, total, connections, seconds, total / seconds,
+            100.0 * (total / seconds) / rate);
+        std::fflush(stdout);
+        allAuthorized = allAuthorized && authorized == total;
+    }
+    return allAuthorized ? 0 : 1;
 }

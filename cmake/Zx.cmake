@@ -43,6 +43,27 @@ function(zx_tests folder)
   endforeach()
 endfunction()
 
+# Registers the tests of `folder` once more on PostgreSQL (name suffix "_pg"): all of
+# them, or those named after ONLY. They share the throw-away cluster that tests/ starts.
+function(zx_tests_on_postgres folder)
+  cmake_parse_arguments(ARG "" "" "ONLY;ENV" ${ARGN})
+  if(NOT ZX_PG_TESTS)
+    return()
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(t IN LISTS _tests)
+    get_filename_component(_n ${t} NAME_WE)
+    if(ARG_ONLY AND NOT _n IN_LIST ARG_ONLY)
+      continue()
+    endif()
+    set(_target ${folder}_${_n})
+    add_test(NAME ${_target}_pg COMMAND ${_target})
+    set_tests_properties(${_target}_pg PROPERTIES LABELS "${folder};postgres" TIMEOUT 300
+      FIXTURES_REQUIRED pgcluster
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;TZ=America/Sao_Paulo;ZX_TEST=1;ZX_TEST_DB=${ZX_PG_STATE}/url;${ARG_ENV}")
+  endforeach()
+endfunction()
+
 function(zx_benches)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

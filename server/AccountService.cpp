@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace zx::server {
 
 QString AccountService::validateUser(const QString &requestRecordList)
@@ -64,15 +66,24 @@ bool AccountService::isStaff(const QString &login, const QString &password)
 
 int AccountService::lastRegistration(const QString &cnpj)
 {
+    // The numeric ones only, told apart here: the same statement serves every store.
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT max(CAST(MATRI_FUNCI AS INTEGER)) FROM KV_FUNCIONARIO "
-        "WHERE CNPJ_INSTI = ? AND MATRI_FUNCI <> '' AND MATRI_FUNCI NOT GLOB '*[^0-9]*'"));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT MATRI_FUNCI FROM KV_FUNCIONARIO WHERE CNPJ_INSTI = ? AND "
+                             "MATRI_FUNCI <> ''"));
     q.addBindValue(digitsOf(cnpj));
-    if (!q.exec() || !q.next())
+    if (!q.exec())
         return 0;
-    const qint64 v = q.value(0).toLongLong();
-    return v > 0 && v < 2147483647 ? int(v) : 0;
+    qint64 highest = 0;
+    while (q.next()) {
+        const QString m = q.value(0).toString();
+        bool ok = !m.isEmpty()
+            && std::all_of(m.cbegin(), m.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const qint64 v = ok ? m.toLongLong(&ok) : 0;
+        if (ok)
+            highest = qMax(highest, v);
+    }
+    return highest > 0 && highest < 2147483647 ? int(highest) : 0;
 }
 
 } // namespace zx::server

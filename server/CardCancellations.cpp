@@ -9,8 +9,11 @@ bool CardCancellations::record(const QString &card, const QString &institution,
     const QDateTime &when, bool dismissal, const QString &login) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT OR REPLACE INTO KV_CARTCANCE (NUMER_CARTA, CNPJ_INSTI, "
-                             "DTHOR_CANCE, DEMIS_CANCE, LOGIN_CANCE) VALUES (?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO KV_CARTCANCE (NUMER_CARTA, CNPJ_INSTI, DTHOR_CANCE, DEMIS_CANCE, LOGIN_CANCE) "
+        "VALUES (?, ?, ?, ?, ?) ON CONFLICT (NUMER_CARTA) DO UPDATE SET CNPJ_INSTI = "
+        "excluded.CNPJ_INSTI, DTHOR_CANCE = excluded.DTHOR_CANCE, DEMIS_CANCE = "
+        "excluded.DEMIS_CANCE, LOGIN_CANCE = excluded.LOGIN_CANCE"));
     q.addBindValue(card);
     q.addBindValue(institution);
     q.addBindValue(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));

@@ -6,11 +6,11 @@
 #include "ReplyText.h"
 #include "SecretHash.h"
 #include "SqlTranslator.h"
-#include "WriterLock.h"
+#include "WriteTransaction.h"
+#include "AuthorizationCounter.h"
 #include "common/core/Money.h"
 #include "service/protocol/Packing.h"
 
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -129,33 +129,6 @@ bool exec(QSqlQuery &q)
     return true;
 }
 
-class WriteTransaction {
-public:
-    explicit WriteTransaction(QSqlDatabase &db)
-        : m_db(db)
-        , m_turn(&writerLock())
-    {
-        m_open = KeptStatement(m_db, QStringLiteral("BEGIN IMMEDIATE"), {}).ok();
-    }
-    ~WriteTransaction()
-    {
-        if (m_open)
-            KeptStatement(m_db, QStringLiteral("ROLLBACK"), {});
-    }
-    bool ok() const { return m_open; }
-    bool commit()
-    {
-        const bool done = KeptStatement(m_db, QStringLiteral("COMMIT"), {}).ok();
-        m_open = !done;
-        return done;
-    }
-
-private:
-    QSqlDatabase &m_db;
-    QMutexLocker<QRecursiveMutex> m_turn;
-    bool m_open = false;
-};
-
 } // namespace
 
 QString CardService::attemptsKey(const QString &card) const
@@ -222,7 +195,9 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
     if (card.isEmpty())
         return refuse(QStringLiteral("ID002"), QStringLiteral("CARTAO INVALIDO"));
     WriteTransaction tx(m_db);
-    if (!tx.ok())
+    // The card's row is held from here to the commit: a second sale of the card (from
+    // any server) waits, then sees this one's accumulated value and sale.
+    if (!tx.ok() || !tx.lockRow(QStringLiteral("KV_CARTAO"), QStringLiteral("NUMER_CARTA"), card))
         return refuse(QStringLiteral("ID010"), QStringLiteral("SERVIDOR OCUPADO. TENTE NOVAMENTE"));
     const Merchant m = loadMerchant(m_db, merchantCnpj);
     if (!m.found)
@@ -280,16 +255,11 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
     if (c.limit - c.used < cents)
         return refuse(QStringLiteral("ID009"), QStringLiteral("SALDO INSUFICIENTE"), c);
 
-    QString number;
-    {
-        // The key's index answers max() with one look.
-        KeptStatement q(m_db, QStringLiteral("SELECT max(AUTOR_VENDA) FROM KV_VENDA"), {});
-        if (!q.ok())
-            return refuse(
-                QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
-        const qint64 last = q.next() ? q.value(0).toString().toLongLong() : 0;
-        number = QString::number(qMax<qint64>(last, 1000) + 1).rightJustified(12, u'0');
-    }
+    const auto next = AuthorizationCounter::next(m_db);
+    if (!next)
+        return refuse(
+            QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
+    const QString number = QString::number(*next).rightJustified(12, u'0');
     const QString time = now.time().toString(QStringLiteral("HH:mm:ss"));
     const QString withPassword = checked ? QStringLiteral("1") : QStringLiteral("2");
     const bool stored = KeptStatement(m_db,
@@ -364,22 +334,34 @@ QString CardService::reverse(const protocol::TRegist &req)
             QStringLiteral("AUTORIZACAO %1 JA FOI EXTORNADA ANTERIORMENTE").arg(number), number);
     const QString card = find.value(2).toString();
     const qint64 cents = find.value(3).toLongLong();
+    find.finish();
+    const QString serverError = QStringLiteral("ERRO NO SERVIDOR. NENHUMA AUTORIZACAO FOI EXTORNADA");
+    if (!tx.lockRow(QStringLiteral("KV_CARTAO"), QStringLiteral("NUMER_CARTA"), card))
+        return answer(serverError);
 
+    // Only a sale still active is reversed: of two reversals at once (two servers), the
+    // second finds it reversed and gives nothing back to the card.
     QSqlQuery cancel(m_db);
     cancel.prepare(
         QStringLiteral("UPDATE KV_VENDA SET SITUA_VENDA = 'C', USCAN_VENDA = ?, DTCAN_VENDA = ? "
-                       "WHERE AUTOR_VENDA = ?"));
+                       "WHERE AUTOR_VENDA = ? AND SITUA_VENDA = 'A'"));
     cancel.addBindValue(user);
     cancel.addBindValue(m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     cancel.addBindValue(number);
+    if (!exec(cancel))
+        return answer(serverError);
+    if (cancel.numRowsAffected() != 1)
+        return answer(
+            QStringLiteral("AUTORIZACAO %1 JA FOI EXTORNADA ANTERIORMENTE").arg(number), number);
     QSqlQuery back(m_db);
-    back.prepare(
-        QStringLiteral("UPDATE KV_CARTAO SET ACUMU_CARTA = max(0, coalesce(ACUMU_CARTA, 0) - ?) "
-                       "WHERE NUMER_CARTA = ?"));
+    back.prepare(QStringLiteral(
+        "UPDATE KV_CARTAO SET ACUMU_CARTA = CASE WHEN coalesce(ACUMU_CARTA, 0) > ? "
+        "THEN coalesce(ACUMU_CARTA, 0) - ? ELSE 0 END WHERE NUMER_CARTA = ?"));
+    back.addBindValue(cents);
     back.addBindValue(cents);
     back.addBindValue(card);
-    if (!exec(cancel) || !exec(back) || !tx.commit())
-        return answer(QStringLiteral("ERRO NO SERVIDOR. NENHUMA AUTORIZACAO FOI EXTORNADA"));
+    if (!exec(back) || !tx.commit())
+        return answer(serverError);
     return answer(QStringLiteral("AUTORIZACAO %1 EXTORNADA COM SUCESSO").arg(number), number);
 }
 

@@ -1,6 +1,6 @@
 #include "DailyClosing.h"
 
-#include "WriterLock.h"
+#include "WriteTransaction.h"
 #include "common/core/Money.h"
 
 #include <QSqlError>
@@ -30,20 +30,16 @@ QDate DailyClosing::lastClosed() const
 
 int DailyClosing::closeDay(const QDate &day) const
 {
-    QMutexLocker<QRecursiveMutex> turn(&writerLock());
-    QSqlQuery tx(m_db);
-    if (!tx.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    WriteTransaction tx(m_db);
+    if (!tx.ok())
         return -1;
-    auto fail = [this] {
-        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        return -1;
-    };
+    auto fail = [] { return -1; };
     const QString iso = day.toString(Qt::ISODate);
     QSqlQuery sums(m_db);
     sums.prepare(QStringLiteral(
         "SELECT V.FORNE_VENDA, count(*), sum(V.VALOR_VENDA), coalesce(F.PERCE_FORNE, '0') "
         "FROM KV_VENDA V LEFT JOIN KV_FORNECEDOR F ON F.CNPJ_FORNE = V.FORNE_VENDA "
-        "WHERE V.DATA_VENDA = ? AND V.SITUA_VENDA = 'A' GROUP BY V.FORNE_VENDA"));
+        "WHERE V.DATA_VENDA = ? AND V.SITUA_VENDA = 'A' GROUP BY V.FORNE_VENDA, F.PERCE_FORNE"));
     sums.addBindValue(iso);
     QSqlQuery del(m_db);
     del.prepare(QStringLiteral("DELETE FROM KV_FECHDIARIO WHERE DATA_FECHA = ?"));
@@ -82,7 +78,7 @@ int DailyClosing::closeDay(const QDate &day) const
     // The day's total under an empty CNPJ: it also marks a day without sales as closed.
     if (!insert(QStringLiteral(""), count, gross, fee))
         return fail();
-    if (!QSqlQuery(m_db).exec(QStringLiteral("COMMIT")))
+    if (!tx.commit())
         return fail();
     return rows;
 }

@@ -1,4 +1,6 @@
 #include "DemoSeed.h"
+
+#include "AuthorizationCounter.h"
 #include "DemoSalesHistory.h"
 
 #include "DocDigits.h"
@@ -457,6 +459,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
 
     if (ok)
         ok = seedSalesHistory(db, today, error);
+    if (ok)
+        ok = AuthorizationCounter::sync(db, error);
     if (!ok) {
         db.rollback();
         return false;

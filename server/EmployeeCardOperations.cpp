@@ -4,7 +4,7 @@
 #include "DocDigits.h"
 #include "ReplyText.h"
 #include "SecretHash.h"
-#include "WriterLock.h"
+#include "WriteTransaction.h"
 #include "common/core/Money.h"
 #include "service/protocol/Packing.h"
 #include "service/protocol/RecordList.h"
@@ -40,33 +40,7 @@ bool run(QSqlQuery &q)
     return true;
 }
 
-// One writer at a time, all or nothing.
-class Transaction {
-public:
-    explicit Transaction(QSqlDatabase &db)
-        : m_db(db)
-        , m_turn(&writerLock())
-    {
-        m_open = QSqlQuery(m_db).exec(QStringLiteral("BEGIN IMMEDIATE"));
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-    }
-    bool ok() const { return m_open; }
-    bool commit()
-    {
-        const bool done = QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
-        m_open = !done;
-        return done;
-    }
-
-private:
-    QSqlDatabase &m_db;
-    QMutexLocker<QRecursiveMutex> m_turn;
-    bool m_open = false;
-};
+using Transaction = WriteTransaction;
 
 const QString kServerError = QStringLiteral("ERRO NO SERVIDOR. NADA FOI ALTERADO");
 
@@ -269,8 +243,10 @@ QString EmployeeCardOperations::changeEmployee(const QString &operation, const p
             upd.addBindValue(qint64(cents));
             done = QStringLiteral("SUCESSO: LIMITE ALTERADO");
         } else {
-            upd.prepare(QStringLiteral("INSERT OR REPLACE INTO KV_AJUDACUSTO (VALOR_AJUDA, "
-                                       "CNPJ_INSTI, CPF_AJUDA) VALUES (?, ?, ?)"));
+            upd.prepare(QStringLiteral("INSERT INTO KV_AJUDACUSTO (VALOR_AJUDA, CNPJ_INSTI, "
+                                       "CPF_AJUDA) VALUES (?, ?, ?) ON CONFLICT (CPF_AJUDA, "
+                                       "CNPJ_INSTI) DO UPDATE SET VALOR_AJUDA = "
+                                       "excluded.VALOR_AJUDA"));
             upd.addBindValue(qint64(cents));
             done = QStringLiteral("SUCESSO: AJUDA DE CUSTO ALTERADA");
         }

@@ -1,5 +1,8 @@
 #include "SecretHash.h"
 
+#include "ServerSchema.h"
+#include "WriteTransaction.h"
+
 #include "service/protocol/Packing.h"
 
 #include <QCryptographicHash>
@@ -107,36 +110,46 @@ bool upgradeStoredSecrets(QSqlDatabase db, QString *error)
     struct Column {
         const char *table, *column;
     };
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    WriteTransaction tx(db);
+    if (!tx.ok()) {
         if (error)
-            *error = q.lastError().text();
+            *error = db.lastError().text();
         return false;
     }
     for (const Column c :
         { Column { "KV_USUARIO", "SENHA_USUAR" }, Column { "KV_FUNCIONARIO", "SENHA_FUNCI" } }) {
         const QString table = QLatin1String(c.table), column = QLatin1String(c.column);
+        // Rows are found again by their key: the same statements run on every store.
+        const QStringList key = ServerSchema::table(table)->key;
+        QStringList match;
+        for (const QString &k : key)
+            match << k + QStringLiteral(" = ?");
         QSqlQuery sel(db);
-        sel.exec(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE coalesce(%1, '') <> '' AND %1 "
+        sel.exec(QStringLiteral("SELECT %1, %2 FROM %3 WHERE coalesce(%2, '') <> '' AND %2 "
                                 "NOT LIKE 'PBKDF2$%'")
-                     .arg(column, table));
-        QList<QPair<qint64, QString>> legacy;
-        while (sel.next())
-            legacy.append({ sel.value(0).toLongLong(), sel.value(1).toString().trimmed() });
-        for (const auto &[rowid, digest] : legacy) {
+                     .arg(key.join(QStringLiteral(", ")), column, table));
+        QList<QPair<QVariantList, QString>> legacy;
+        while (sel.next()) {
+            QVariantList keys;
+            for (int i = 0; i < key.size(); ++i)
+                keys << sel.value(i);
+            legacy.append({ keys, sel.value(key.size()).toString().trimmed() });
+        }
+        for (const auto &[keys, digest] : legacy) {
             QSqlQuery upd(db);
-            upd.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column));
+            upd.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                            .arg(table, column, match.join(QStringLiteral(" AND "))));
             upd.addBindValue(SecretHash::fromDigest(digest));
-            upd.addBindValue(rowid);
+            for (const QVariant &k : keys)
+                upd.addBindValue(k);
             if (!upd.exec()) {
                 if (error)
                     *error = upd.lastError().text();
-                q.exec(QStringLiteral("ROLLBACK"));
                 return false;
             }
         }
     }
-    return q.exec(QStringLiteral("COMMIT"));
+    return tx.commit();
 }
 
 } // namespace zx::server

@@ -8,6 +8,13 @@ namespace {
 
 using K = ColKind;
 
+// Counters the server hands out numbers from (AuthorizationCounter): one row per name.
+void counterTables(QList<TableDef> &t)
+{
+    t.append({ "KV_CONTADOR", { { "NOME_CONTA" }, { "VALOR_CONTA", K::Int } }, { "NOME_CONTA" },
+        {} });
+}
+
 QList<TableDef> buildTables()
 {
     QList<TableDef> t;
@@ -108,17 +115,21 @@ QList<TableDef> buildTables()
         { { "CHAVE_RPS", K::Int }, { "DATA_RPS", K::Date }, { "CNPJ_TOMAD" }, { "INSCR_MUNIC" },
             { "NOTA_RPS", K::Int }, { "VALOR_RPS", K::Money }, { "SITUA_RPS" } },
         { "CHAVE_RPS" }, { { "INSCR_MUNIC" } } });
+    counterTables(t);
     return t;
 }
 
-QString sqlType(ColKind k)
+QString sqlType(ColKind k, StoreDialect dialect)
 {
+    const bool pg = dialect == StoreDialect::Postgres;
     switch (k) {
     case ColKind::Int:
     case ColKind::Money:
-        return QStringLiteral("INTEGER");
+        return pg ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
     default:
-        return QStringLiteral("TEXT");
+        // Byte order, as SQLite compares: lists sort the same on both stores whatever
+        // the cluster's locale.
+        return pg ? QStringLiteral("TEXT COLLATE \"C\"") : QStringLiteral("TEXT");
     }
 }
 
@@ -161,13 +172,13 @@ std::optional<ColKind> ServerSchema::kindOf(const QString &column)
     return *it;
 }
 
-QStringList ServerSchema::ddl()
+QStringList ServerSchema::ddl(StoreDialect dialect)
 {
     QStringList out;
     for (const auto &t : tables()) {
         QStringList cols;
         for (const auto &c : t.columns) {
-            QString def = c.name + QLatin1Char(' ') + sqlType(c.kind);
+            QString def = c.name + QLatin1Char(' ') + sqlType(c.kind, dialect);
             if (t.key.contains(c.name))
                 def += QStringLiteral(" NOT NULL");
             cols << def;

@@ -3,6 +3,8 @@
 // of value each column holds. The kind decides the stored form of a value (amounts in
 // cents, dates as yyyy-MM-dd so that they order and compare) and how it is given back
 // in clear (1.234,56 and dd/mm/yyyy).
+#include "StoreDialect.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,7 +43,7 @@ public:
     // suffix; shared keys such as CNPJ_INSTI mean the same thing everywhere).
     static std::optional<ColKind> kindOf(const QString &column);
     // CREATE TABLE / CREATE INDEX statements, idempotent.
-    static QStringList ddl();
+    static QStringList ddl(StoreDialect dialect = StoreDialect::Sqlite);
 };
 
 } // namespace zx::server

@@ -1,6 +1,8 @@
 #pragma once
-// The server's SQLite database (WAL): one connection per store object, the network's
-// schema created on open.
+// The server's database: one connection per store object, the network's schema created
+// on open. The location is a SQLite file (WAL; the embedded default), or
+// postgresql://user:password@host:port/dbname for a network that several servers
+// serve together.
 #include <QSqlDatabase>
 #include <QString>
 
@@ -8,7 +10,7 @@ namespace zx::server {
 
 class ServerStore {
 public:
-    explicit ServerStore(QString path);
+    explicit ServerStore(QString location);
     ~ServerStore();
     ServerStore(const ServerStore &) = delete;
     ServerStore &operator=(const ServerStore &) = delete;
@@ -19,7 +21,12 @@ public:
     // True when the database holds no company yet (a seed may fill it).
     bool isEmpty() const;
 
+    static bool isPostgresLocation(const QString &location);
+    // The location another connection opens to reach the same database as `db`.
+    static QString locationOf(const QSqlDatabase &db);
+
 private:
+    bool openPostgres(QString *error);
     QString m_path;
     QString m_connection;
 };

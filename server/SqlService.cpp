@@ -5,6 +5,8 @@
 #include "SqlRights.h"
 #include "SqlTranslator.h"
 #include "StatementLimit.h"
+#include "StoreDialect.h"
+#include "WriteTransaction.h"
 #include "WriterLock.h"
 #include "service/protocol/RecordList.h"
 
@@ -15,15 +17,40 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace zx::server {
 
 namespace {
 
+// PostgreSQL has no authorizer to ask: the columns the translator found in the
+// statement are held to the same rights, with the same refusals.
+QString columnRefusal(const SqlStatement &st, SqlService::Caller caller)
+{
+    for (const auto &u : st.columnUses) {
+        if (!u.written) {
+            if (!SqlRights::mayRead(u.table, u.column))
+                return QStringLiteral("Leitura não permitida: %1.%2").arg(u.table, u.column);
+            continue;
+        }
+        if (!SqlRights::mayWrite(u.table, u.column))
+            return QStringLiteral("Alteração não permitida: %1.%2").arg(u.table, u.column);
+        if (SqlRights::staffOnly(u.table, u.column) && caller != SqlService::Caller::Staff)
+            return QStringLiteral("Alteração de %1.%2 somente com credenciais da equipe da rede")
+                .arg(u.table, u.column);
+    }
+    return {};
+}
+
 // Prepares under the column rights: SQLite names every column the statement touches.
 bool prepare(const QSqlDatabase &db, QSqlQuery &q, const SqlStatement &st,
     SqlService::Caller caller, QString *error)
 {
+    if (dialectOf(db) == StoreDialect::Postgres) {
+        *error = columnRefusal(st, caller);
+        if (!error->isEmpty())
+            return false;
+    }
     SqlAuthorizer rights(db, caller == SqlService::Caller::Staff);
     if (!q.prepare(st.sql)) {
         *error = rights.refusal().isEmpty() ? q.lastError().text() : rights.refusal();
@@ -81,7 +108,7 @@ QString failure(const QSqlError &e)
 
 QString SqlService::query(const QString &sql, Caller caller)
 {
-    const SqlTranslation tr = translateSql(sql);
+    const SqlTranslation tr = translateSql(sql, dialectOf(m_db));
     if (!tr.ok())
         return errorReply(tr.error);
     const SqlStatement &st = *tr.statement;
@@ -124,7 +151,7 @@ bool SqlService::exec(const QString &sql, QString *error, Caller caller)
 {
     QString dummy;
     QString &err = error ? *error : dummy;
-    const SqlTranslation tr = translateSql(sql);
+    const SqlTranslation tr = translateSql(sql, dialectOf(m_db));
     if (!tr.ok()) {
         err = tr.error;
         return false;
@@ -145,7 +172,10 @@ bool SqlService::exec(const QString &sql, QString *error, Caller caller)
             return false;
         }
     }
-    QMutexLocker turn(&writerLock());
+    // One writer at a time on SQLite; PostgreSQL locks the rows it changes.
+    std::optional<QMutexLocker<QRecursiveMutex>> turn;
+    if (dialectOf(m_db) == StoreDialect::Sqlite)
+        turn.emplace(&writerLock());
     QSqlQuery q(m_db);
     if (!prepare(m_db, q, st, caller, &err))
         return false;
@@ -170,24 +200,18 @@ QString SqlService::execTrans(const QString &recordList, Caller caller)
         return errorReply(QStringLiteral("Nenhum comando foi enviado"));
     // Takes the write lock at once: a transaction that first reads and later
     // writes could otherwise fail when another connection writes in between.
-    QMutexLocker turn(&writerLock());
-    QSqlQuery tx(m_db);
-    if (!tx.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return errorReply(failure(tx.lastError()));
+    WriteTransaction tx(m_db);
+    if (!tx.ok())
+        return errorReply(failure(m_db.lastError()));
     int n = 0;
     for (const auto &row : rows) {
         ++n;
         const QString sql = row.valores.value(0);
-        if (!exec(sql, &err, caller)) {
-            tx.exec(QStringLiteral("ROLLBACK"));
+        if (!exec(sql, &err, caller))
             return errorReply(QStringLiteral("Comando %1: %2").arg(n).arg(err));
-        }
     }
-    if (!tx.exec(QStringLiteral("COMMIT"))) {
-        const QString why = failure(tx.lastError());
-        tx.exec(QStringLiteral("ROLLBACK"));
-        return errorReply(why);
-    }
+    if (!tx.commit())
+        return errorReply(QStringLiteral("A transação não foi concluída: nada foi alterado"));
     return QStringLiteral("SUCESSO");
 }
 

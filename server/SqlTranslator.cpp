@@ -24,6 +24,7 @@ struct Tok {
     bool castStart = false; // colref compared numerically: "CAST(" before this token
     bool castEnd = false; // ... " AS INTEGER)" after this one
     QString replacement; // rendered instead of the text (an expanded "*")
+    QString suffix; // rendered after the token (PostgreSQL: output names, null order)
     bool dropped = false; // not rendered (the rest of an expanded "X.*")
     int depth = 0; // parenthesis depth
 
@@ -217,8 +218,9 @@ std::optional<qint64> centsOfSqlNumber(const QString &num)
 
 class Translator {
 public:
-    explicit Translator(QList<Tok> toks)
+    Translator(QList<Tok> toks, StoreDialect dialect)
         : t(std::move(toks))
+        , pg(dialect == StoreDialect::Postgres)
     {
     }
 
@@ -226,7 +228,9 @@ public:
 
 private:
     QList<Tok> t;
+    bool pg = false;
     SqlStatement st;
+    QHash<QString, QString> outputAliases; // lower -> as written
     QHash<QString, const TableDef *> aliases; // alias or table name (lower) -> table
     QList<const TableDef *> topTables; // tables of the outer FROM, in order
     QStringList topNames; // beside topTables: the alias (or the name) each is known by
@@ -253,6 +257,9 @@ private:
     void convert(qsizetype slot, qsizetype nameIdx, qsizetype colStart, bool assignment);
     bool inSetClause(qsizetype i) const;
     void readOutputKinds();
+    void readColumnUses();
+    void postgresDialect();
+    void orderNullsAsSqlite();
     QString render();
 };
 
@@ -582,7 +589,7 @@ void Translator::readOutputKinds()
     auto expand = [&](const TableDef *def, const QString &qualifier) {
         QStringList cols;
         for (const QString &c : SqlRights::readableColumns(def->name)) {
-            cols << qualifier + u'.' + c;
+            cols << qualifier + u'.' + c + (pg ? QStringLiteral(" AS \"%1\"").arg(c) : QString());
             kinds.append(def->column(c)->kind);
             aliased.append(false);
         }
@@ -615,12 +622,27 @@ void Translator::readOutputKinds()
         }
         // drop "as alias" or an implicit alias
         const qsizetype before = item.size();
+        const qsizetype last = first + before - 1;
         if (item.size() >= 3 && item[item.size() - 2].is("as"))
             item.resize(item.size() - 2);
         else if (item.size() >= 2 && item.last().type == Tok::Ident && !isKeyword(item.last())
             && !item[item.size() - 2].isPunct("."))
             item.removeLast();
         aliased.append(item.size() != before);
+        if (pg && before > 0) {
+            // PostgreSQL folds unquoted names to lower case: every result column gets the
+            // name SQLite gives it (the alias or the column as written; an expression
+            // gets one no element can carry, so the reply names it Column<n>).
+            if (item.size() != before) {
+                outputAliases.insert(t[last].lower(), t[last].text);
+                t[last].replacement = u'"' + t[last].text + u'"';
+            } else if (item.size() == 1 && item[0].type == Tok::Ident && !isKeyword(item[0]))
+                t[last].suffix = QStringLiteral(" AS \"%1\"").arg(item[0].text);
+            else if (item.size() == 3 && item[1].isPunct(".") && item[2].type == Tok::Ident)
+                t[last].suffix = QStringLiteral(" AS \"%1\"").arg(item[2].text);
+            else
+                t[last].suffix = QStringLiteral(" AS \"-\"");
+        }
         std::optional<ColKind> k;
         if (item.size() == 1 && item[0].type == Tok::Ident)
             k = ServerSchema::kindOf(item[0].text);
@@ -644,6 +666,110 @@ void Translator::readOutputKinds()
     st.outputAliased = aliased;
 }
 
+void Translator::readColumnUses()
+{
+    // The tables a column of that name may come from: the one its qualifier names, or
+    // every table of the statement that has it.
+    auto tablesOf = [&](qsizetype name, const QString &qualifier) {
+        QStringList out;
+        if (!qualifier.isEmpty()) {
+            if (const TableDef *def = aliases.value(qualifier.toLower()))
+                out << def->name;
+            return out;
+        }
+        QSet<const TableDef *> seen;
+        for (const TableDef *def : std::as_const(aliases))
+            if (!seen.contains(def) && def->column(t[name].text)) {
+                seen.insert(def);
+                out << def->name;
+            }
+        return out;
+    };
+    bool insertColumns = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const Tok &k = t[i];
+        if (st.verb == SqlStatement::Verb::Insert && i > 0 && t[i - 1].is("into"))
+            insertColumns = at(i + 1) && t[i + 1].isPunct("(");
+        if (insertColumns) {
+            if (k.isPunct(")"))
+                insertColumns = false;
+            continue; // checked from the statement's column list
+        }
+        if (k.type != Tok::Ident || isKeyword(k) || !ServerSchema::kindOf(k.text))
+            continue;
+        if (at(i + 1) && t[i + 1].isPunct("("))
+            continue;
+        if (i > 0 && t[i - 1].is("as"))
+            continue;
+        const QString qualifier
+            = i >= 2 && t[i - 1].isPunct(".") ? t[i - 2].text : QString();
+        const bool written = st.verb == SqlStatement::Verb::Update && t[i].depth == 0
+            && at(i + 1) && t[i + 1].isPunct("=") && inSetClause(i);
+        for (const QString &table : tablesOf(i, qualifier))
+            st.columnUses.append({ table, ServerSchema::table(table)->column(k.text)->name,
+                written });
+    }
+}
+
+void Translator::orderNullsAsSqlite()
+{
+    // SQLite puts nulls first going up and last going down; PostgreSQL the other way.
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (!t[i].is("order") || !t[i + 1].is("by"))
+            continue;
+        const int d = t[i].depth;
+        qsizetype j = i + 2;
+        qsizetype itemEnd = -1;
+        auto close = [&](qsizetype end) {
+            if (end < 0)
+                return;
+            t[end].suffix += t[end].is("desc") ? QStringLiteral(" NULLS LAST")
+                                               : QStringLiteral(" NULLS FIRST");
+        };
+        for (; at(j); ++j) {
+            if (t[j].depth < d || (t[j].depth == d && (t[j].is("limit") || t[j].is("offset")
+                                       || t[j].is("union") || t[j].is("except")
+                                       || t[j].is("intersect"))))
+                break;
+            if (t[j].depth == d && t[j].isPunct(",")) {
+                close(itemEnd);
+                itemEnd = -1;
+                continue;
+            }
+            itemEnd = j;
+            if (t[j].depth == d && t[j].type == Tok::Ident && outputAliases.contains(t[j].lower())
+                && !(at(j + 1) && (t[j + 1].isPunct(".") || t[j + 1].isPunct("(")))
+                && !(j > 0 && t[j - 1].isPunct(".")))
+                t[j].replacement = u'"' + outputAliases.value(t[j].lower()) + u'"';
+        }
+        close(itemEnd);
+        i = j - 1;
+    }
+}
+
+void Translator::postgresDialect()
+{
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        Tok &k = t[i];
+        if (k.is("like"))
+            k.text = QStringLiteral("ILIKE"); // SQLite's like ignores case
+        else if (k.isPunct("=="))
+            k.text = QStringLiteral("=");
+        else if (k.is("ifnull") && at(i + 1) && t[i + 1].isPunct("("))
+            k.text = QStringLiteral("coalesce");
+        else if (k.is("instr") && at(i + 1) && t[i + 1].isPunct("("))
+            k.text = QStringLiteral("strpos");
+        else if (k.is("limit") && at(i + 3) && t[i + 2].isPunct(",") && t[i + 1].depth == k.depth
+            && t[i + 3].depth == k.depth) {
+            // "limit offset, count" is SQLite's (and MySQL's) own
+            std::swap(t[i + 1], t[i + 3]);
+            t[i + 2].type = Tok::Ident;
+            t[i + 2].text = QStringLiteral("OFFSET");
+        }
+    }
+    orderNullsAsSqlite();
+}
+
 QString Translator::render()
 {
     QString out;
@@ -655,7 +781,7 @@ QString Translator::render()
         if (i > 0 && !glue)
             out += u' ';
         if (k.castStart)
-            out += QLatin1String("CAST(");
+            out += pg ? QLatin1String("CAST(substring(") : QLatin1String("CAST(");
         if (!k.replacement.isEmpty()) {
             out += k.replacement;
         } else if (k.bound || k.type == Tok::Marker) {
@@ -666,8 +792,13 @@ QString Translator::render()
         } else {
             out += k.text;
         }
-        if (k.castEnd)
-            out += QLatin1String(" AS INTEGER)");
+        if (k.castEnd) {
+            // PostgreSQL refuses to cast a text that is no number; its leading digits
+            // are what SQLite compares.
+            out += pg ? QLatin1String(" from '^[[:space:]]*[-+]{0,1}[0-9]+') AS NUMERIC)")
+                      : QLatin1String(" AS INTEGER)");
+        }
+        out += k.suffix;
     }
     return out;
 }
@@ -683,6 +814,9 @@ SqlTranslation Translator::run()
     attribute();
     attributeInsert();
     readOutputKinds();
+    readColumnUses();
+    if (pg)
+        postgresDialect();
     st.sql = render();
     r.statement = st;
     return r;
@@ -690,7 +824,7 @@ SqlTranslation Translator::run()
 
 } // namespace
 
-SqlTranslation translateSql(const QString &text)
+SqlTranslation translateSql(const QString &text, StoreDialect dialect)
 {
     Lexed lx = tokenize(text);
     if (!lx.error.isEmpty()) {
@@ -698,7 +832,7 @@ SqlTranslation translateSql(const QString &text)
         r.error = lx.error;
         return r;
     }
-    Translator tr(std::move(lx.toks));
+    Translator tr(std::move(lx.toks), dialect);
     return tr.run();
 }
 
@@ -749,10 +883,16 @@ QString clearValue(std::optional<ColKind> kind, const QVariant &stored)
     const bool integral = type == QMetaType::LongLong || type == QMetaType::Int
         || type == QMetaType::ULongLong || type == QMetaType::UInt;
     switch (*kind) {
-    case ColKind::Money:
+    case ColKind::Money: {
         if (integral)
             return Money::fromCents(stored.toLongLong()).format(2, true);
-        return stored.toString();
+        // A sum of cents comes back as a decimal number from PostgreSQL.
+        static const QRegularExpression whole(QStringLiteral("^-?\\d+(\\.0*)?$"));
+        const QString s = stored.toString();
+        if (whole.match(s).hasMatch())
+            return Money::fromCents(s.section(u'.', 0, 0).toLongLong()).format(2, true);
+        return s;
+    }
     case ColKind::Date:
     case ColKind::DateTime: {
         static const QRegularExpression iso(

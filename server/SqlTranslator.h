@@ -1,5 +1,5 @@
 #pragma once
-// Turns the SQL text a station sends into one safe SQLite statement.
+// Turns the SQL text a station sends into one safe statement (SQLite or PostgreSQL).
 //
 // - Every ENCRIP[value] becomes a bound parameter, never pasted text. Its value is
 //   converted to the stored form of the column it meets (an amount "1.234,56" to cents,
@@ -14,6 +14,7 @@
 //   "X.*"), so that amounts and dates go back in clear; "*" and "X.*" expand to the
 //   columns SQL over the service may read (SqlRights).
 #include "ServerSchema.h"
+#include "StoreDialect.h"
 
 #include <QList>
 #include <QString>
@@ -38,6 +39,14 @@ struct SqlStatement {
     // statement names none).
     QString insertTable;
     QStringList insertColumns;
+    // Every column the statement names, with each table it may belong to and whether it
+    // is assigned (an update's set). Where the database cannot say which columns a
+    // statement touches (PostgreSQL), the rights are checked on these.
+    struct ColumnUse {
+        QString table, column;
+        bool written = false;
+    };
+    QList<ColumnUse> columnUses;
 };
 
 struct SqlTranslation {
@@ -46,7 +55,10 @@ struct SqlTranslation {
     bool ok() const { return statement.has_value(); }
 };
 
-SqlTranslation translateSql(const QString &text);
+// In SQLite's dialect, or in PostgreSQL's: "limit o, n", like (which ignores case
+// there), text compared with numbers, the order of nulls and the names of the result
+// columns read the same on both.
+SqlTranslation translateSql(const QString &text, StoreDialect dialect = StoreDialect::Sqlite);
 
 // The stored form of a value for a column of that kind (what ENCRIP[value] binds).
 QVariant storedValue(ColKind kind, const QString &value);

@@ -2,6 +2,7 @@
 
 #include "SqliteHandle.h"
 
+#include <QSqlQuery>
 #include <sqlite3.h>
 
 namespace zx::server {
@@ -23,6 +24,10 @@ constexpr int kStepsPerCheck = 4000;
 
 bool StatementLimit::install(const QSqlDatabase &db)
 {
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        m_postgres = db;
+        return true;
+    }
     sqlite3 *handle = sqliteHandle(db);
     if (!handle)
         return false;
@@ -32,6 +37,13 @@ bool StatementLimit::install(const QSqlDatabase &db)
 
 void StatementLimit::arm(int ms)
 {
+    if (m_postgres.isValid()) {
+        // The same limit call after call: set once, kept by the connection.
+        if (ms != m_postgresMs && QSqlQuery(m_postgres).exec(
+                QStringLiteral("SET statement_timeout = %1").arg(qMax(0, ms))))
+            m_postgresMs = ms;
+        return;
+    }
     m_deadlineNs = ms > 0 ? nowNs() + std::int64_t(ms) * 1000000 : 0;
 }
 
@@ -51,7 +63,9 @@ int StatementLimit::onProgress(void *self)
 
 bool StatementLimit::isInterruption(const QSqlError &e)
 {
-    return e.nativeErrorCode() == QString::number(SQLITE_INTERRUPT);
+    // 57014: PostgreSQL's query_canceled
+    return e.nativeErrorCode() == QString::number(SQLITE_INTERRUPT)
+        || e.nativeErrorCode() == QLatin1String("57014");
 }
 
 QString StatementLimit::message()

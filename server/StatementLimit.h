@@ -1,9 +1,10 @@
 #pragma once
-// A time limit for the statements of one SQLite connection: while armed,
-// SQLite's progress handler ends any statement running past the deadline (it
-// fails with SQLITE_INTERRUPT, which isInterruption() recognizes). One object
-// per connection, used from the connection's thread; stop() may be called from
-// any thread.
+// A time limit for the statements of one connection: on SQLite, while armed, the
+// progress handler ends any statement running past the deadline (it fails with
+// SQLITE_INTERRUPT); on PostgreSQL the connection's statement_timeout does (the
+// statement fails as cancelled). isInterruption() recognizes both. One object per
+// connection, used from the connection's thread; stop() may be called from any
+// thread (on PostgreSQL a statement then still runs to its time-out).
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <atomic>
@@ -13,7 +14,7 @@ namespace zx::server {
 
 class StatementLimit {
 public:
-    // False when the connection is not SQLite (no limit is then enforced).
+    // False when the connection is neither (no limit is then enforced).
     bool install(const QSqlDatabase &db);
     void arm(int ms);
     void disarm();
@@ -30,6 +31,9 @@ private:
 
     std::atomic<std::int64_t> m_deadlineNs { 0 }; // steady clock; 0: not armed
     std::atomic<bool> m_stopped { false };
+    QSqlDatabase m_postgres; // valid on PostgreSQL
+    int m_postgresMs = -1; // the time-out set on it
+
 };
 
 } // namespace zx::server

@@ -1,9 +1,9 @@
 #pragma once
-// The one writer of the database at a time. The rules that write (authorization
-// numbers taken as the highest plus one, accumulated values added to) are correct
-// only in turn; SQLite would serialize them too, but its busy wait sleeps and retries,
-// while this lock hands over at once. Recursive: a transaction of statements takes it
-// once more per statement.
+// The one writer of a SQLite database at a time, within this process. The rules that
+// read before they write (accumulated values, the duplicate sale) are correct only in
+// turn; SQLite would serialize them too, but its busy wait sleeps and retries, while
+// this lock hands over at once. Recursive: a transaction of statements takes it once
+// more per statement. PostgreSQL needs none (WriteTransaction locks rows instead).
 #include <QRecursiveMutex>
 
 namespace zx::server {

@@ -1,6 +1,7 @@
 #include "ZentrixServer.h"
 
 #include "ServedOperations.h"
+#include "ServerStore.h"
 #include "TlsTcpServer.h"
 #include "WsdlWriter.h"
 #include "service/protocol/ServiceCatalog.h"
@@ -45,7 +46,7 @@ ZentrixServer::ZentrixServer(QSqlDatabase db, ServerOptions options, Clock clock
     : QObject(parent)
     , m_options(std::move(options))
     , m_clock(std::move(clock))
-    , m_databasePath(db.databaseName())
+    , m_databasePath(ServerStore::locationOf(db))
 {
     m_options.basePath = normalizedBase(m_options.basePath);
     registerServedOperations(m_served, QSqlDatabase(), m_options, m_clock);

@@ -29,7 +29,7 @@ namespace zx::server {
 
 class ZentrixServer : public QObject {
 public:
-    // The workers open their own connections to the database file of `db`.
+    // The workers open their own connections to the database of `db`.
     ZentrixServer(QSqlDatabase db, ServerOptions options, Clock clock, QObject *parent = nullptr);
     ~ZentrixServer() override;
 

@@ -1,6 +1,6 @@
 // zentrix-server: the reference network server of the Zentrix stations.
 //
-//   zentrix-server --db FILE [--listen 127.0.0.1:PORT] [--seed demo] [--version X] [--base PATH]
+//   zentrix-server --db FILE|postgresql://user:password@host:port/dbname [--listen 127.0.0.1:PORT] [--seed demo] [--version X] [--base PATH]
 //                  [--workers N] [--statement-limit MS] [--read-deadline MS]
 //                  [--max-connections N] [--max-per-address N]
 //                  [--tls-cert FILE --tls-key FILE] [--insecure]
@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSocketNotifier>
+#include <QUrl>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -50,7 +51,10 @@ int main(int argc, char **argv)
     p.setApplicationDescription(QStringLiteral("Zentrix reference network server"));
     p.addHelpOption();
     p.addOption({ QStringLiteral("db"),
-        QStringLiteral("SQLite database file (created when missing)."), QStringLiteral("FILE") });
+        QStringLiteral("SQLite database file (created when missing), or "
+                       "postgresql://user:password@host:port/dbname (several servers may "
+                       "share one)."),
+        QStringLiteral("FILE|URL") });
     p.addOption(
         { QStringLiteral("listen"), QStringLiteral("Address and port; port 0 picks a free one."),
             QStringLiteral("ADDR:PORT"), QStringLiteral("127.0.0.1:0") });
@@ -140,8 +144,8 @@ int main(int argc, char **argv)
         if (store.isEmpty()) {
             if (!zx::server::seedDemo(store.db(), clock().date(), &error))
                 return fail(QStringLiteral("demo seed failed: ") + error);
-            std::fprintf(
-                stderr, "zentrix-server: demo network written to %s\n", qPrintable(store.path()));
+            std::fprintf(stderr, "zentrix-server: demo network written to %s\n",
+                qPrintable(QUrl(store.path()).toString(QUrl::RemovePassword)));
         }
     }
 

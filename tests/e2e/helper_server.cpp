@@ -7,6 +7,7 @@
 #include "service/ServiceSettings.h"
 
 #include <QDebug>
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -75,7 +76,7 @@ QString ServerProcess::base() const
     return (m_https ? QStringLiteral("https://127.0.0.1:%1/") : QStringLiteral("http://127.0.0.1:%1/")).arg(m_port);
 }
 
-QString ServerProcess::databasePath() const { return m_dir.filePath(QStringLiteral("zentrix.sqlite")); }
+QString ServerProcess::databasePath() const { return m_db.location(); }
 
 QStringList ServerProcess::log()
 {
@@ -138,9 +139,8 @@ QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantL
     const QString name = QUuid::createUuid().toString();
     QVariant v;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        if (db.open()) {
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
+        if (db.isOpen()) {
             QSqlQuery q(db);
             q.prepare(sql);
             for (const QVariant &b : binds)
@@ -160,8 +160,8 @@ int serverSales(const QString &dbPath, const QString &situation, const QString &
 {
     const QVariant n = serverScalar(dbPath,
         QStringLiteral("SELECT count(*) FROM KV_VENDA WHERE SITUA_VENDA = ? AND (? = '' OR CARTA_VENDA = ?) "
-                       "AND DATA_VENDA = date('now', 'localtime')"),
-        { situation, card, card });
+                       "AND DATA_VENDA = ?"),
+        { situation, card, card, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) });
     return n.isValid() ? n.toInt() : -1;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// A zentrix-server of its own for each test: an ephemeral loopback port, a temporary
-// database with the demo network, stopped (or killed) with the object. And the demo
+// A zentrix-server of its own for each test: an ephemeral loopback port, a fresh
+// database (SQLite, or PostgreSQL under ZX_TEST_DB) with the demo network, stopped (or killed) with the object. And the demo
 // merchant station prepared in a FakePlatform's folders.
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+
+#include "TestDatabase.h"
 
 namespace zx {
 class FakePlatform;
@@ -31,7 +33,7 @@ public:
     QStringList log();
 
 private:
-    QTemporaryDir m_dir;
+    zxtest::TestDatabase m_db;
     std::unique_ptr<QProcess> m_proc;
     quint16 m_port = 0;
     bool m_https = false;
@@ -56,12 +58,11 @@ bool prepareStation(zx::FakePlatform &fp, const QString &base, int segment = 1, 
 // at a loopback port where nothing listens.
 bool pointStationAt(std::unique_ptr<ServerProcess> &srv, bool withServer, QString *error = nullptr);
 
-// The first value of a query on the server's database (Qt's SQLite driver); an invalid
-// QVariant when the query fails or gives no row.
+// The first value of a query on the server's database (its location as the server got
+// it: either store); an invalid QVariant when the query fails or gives no row.
 QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds = {});
 
-// Counts rows of the server's KV_VENDA (situation, card) through sqlite3-free SQL: the
-// server's database is read with Qt's SQLite driver.
+// Counts today's rows of the server's KV_VENDA (situation, card).
 int serverSales(const QString &dbPath, const QString &situation, const QString &card = {});
 
 } // namespace zxe2e

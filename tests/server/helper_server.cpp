@@ -18,7 +18,7 @@ using namespace zx;
 DemoServer::DemoServer(const QDateTime &n)
     : now(n)
 {
-    m_store = std::make_unique<server::ServerStore>(m_dir.filePath(QStringLiteral("demo.db")));
+    m_store = std::make_unique<server::ServerStore>(m_db.location());
     QString err;
     if (!m_store->open(&err) || !server::seedDemo(m_store->db(), now.date(), &err))
         qFatal("demo database: %s", qPrintable(err));
@@ -94,13 +94,13 @@ QHash<QString, QString> firstRow(const QString &reply)
     return h;
 }
 
-ServerProcess::ServerProcess(const QStringList &options)
+ServerProcess::ServerProcess(const QStringList &options, const QString &location)
 {
     const QString bin = qEnvironmentVariable("ZX_SERVER_BIN");
     if (bin.isEmpty())
         return;
     m_proc.start(bin,
-        QStringList { QStringLiteral("--db"), m_dir.filePath(QStringLiteral("s.db")),
+        QStringList { QStringLiteral("--db"), location.isEmpty() ? m_db.location() : location,
             QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed"),
             QStringLiteral("demo"), QStringLiteral("--version"), QStringLiteral("3.0.1.7") }
             + options);

@@ -5,6 +5,7 @@
 #include "ServerStore.h"
 #include "ServiceDispatcher.h"
 #include "service/protocol/SoapCodec.h"
+#include "TestDatabase.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -15,7 +16,8 @@
 
 namespace zxtest {
 
-// A demo network in a fresh database; `now` is the clock the dispatcher sees.
+// A demo network in a fresh database (SQLite, or PostgreSQL under ZX_TEST_DB); `now` is
+// the clock the dispatcher sees.
 class DemoServer {
 public:
     explicit DemoServer(const QDateTime &now = QDateTime(QDate(2024, 6, 14), QTime(10, 30)));
@@ -36,7 +38,7 @@ public:
         const QString &service, const QByteArray &envelope, const QString &action = {});
 
 private:
-    QTemporaryDir m_dir;
+    TestDatabase m_db;
     std::unique_ptr<zx::server::ServerStore> m_store;
     std::unique_ptr<zx::server::ServiceDispatcher> m_dispatcher;
 };
@@ -47,10 +49,10 @@ QString record(const QStringList &captions, const QStringList &cells);
 QHash<QString, QString> firstRow(const QString &reply);
 
 // The zentrix-server binary (ZX_SERVER_BIN) on 127.0.0.1, port 0, with the demo seed
-// and any further options given.
+// and any further options given; on a fresh database of its own, or on `location`.
 class ServerProcess {
 public:
-    explicit ServerProcess(const QStringList &options = {});
+    explicit ServerProcess(const QStringList &options = {}, const QString &location = {});
     ~ServerProcess();
     bool started() const { return m_port != 0; }
     quint16 port() const { return m_port; }
@@ -59,7 +61,7 @@ public:
     QString stderrText();
 
 private:
-    QTemporaryDir m_dir;
+    TestDatabase m_db;
     QProcess m_proc;
     quint16 m_port = 0;
     QString m_stderr;

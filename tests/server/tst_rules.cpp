@@ -6,6 +6,7 @@
 #include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -247,6 +248,25 @@ private slots:
         QVERIFY(sell(d, f.card.number, f.card.password, "25,00")
                     .value("MENSA_RETOR")
                     .startsWith("ID000"));
+    }
+
+    // A database written by an older server has sales but no counter row yet: the
+    // numbers go on after the highest sale kept, never over one of them.
+    void numbersGoOnAfterTheHighestSaleKept()
+    {
+        zxtest::DemoServer d;
+        QSqlQuery q(d.store().db());
+        QVERIFY2(q.exec("INSERT INTO KV_VENDA (AUTOR_VENDA, FORNE_VENDA, CARTA_VENDA, SITUA_VENDA, "
+                        "VALOR_VENDA, DATA_VENDA) VALUES ('000000070000', '"
+                    + f.merchantCnpj + "', '" + f.card.number + "', 'C', 700, '2024-01-02')"),
+            qPrintable(q.lastError().text()));
+        QVERIFY(q.exec("DELETE FROM KV_CONTADOR"));
+        ServerStore reopened(d.store().path());
+        QVERIFY(reopened.open());
+        const auto r = sell(d, f.card.number, f.card.password, "7,00");
+        QCOMPARE(r.value("AUTOR_VENDA"), QStringLiteral("000000070001"));
+        QCOMPARE(sell(d, f.card.number, f.card.password, "8,00").value("AUTOR_VENDA"),
+            QStringLiteral("000000070002"));
     }
 
     void reversalByNumber()

@@ -9,6 +9,7 @@
 #include "service/protocol/TextRules.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -307,15 +308,16 @@ private slots:
         // A fingerprint of what an escape would touch.
         auto state = [&] {
             QSqlQuery q(fresh.store().db());
-            q.exec(
-                "select (select count(*) from KV_VENDA), (select total(IMPRE_CARTA) from "
-                "KV_CARTAO), "
-                "(select count(ID_ALGOR) from KV_FORNECEDOR), (select count(*) from KV_USUARIO)");
-            q.next();
+            if (!q.exec("select (select count(*) from KV_VENDA), (select coalesce(sum(IMPRE_CARTA), "
+                        "0) from KV_CARTAO), (select count(ID_ALGOR) from KV_FORNECEDOR), (select "
+                        "count(*) from KV_USUARIO)")
+                || !q.next())
+                return QStringList { QStringLiteral("no fingerprint: ") + q.lastError().text() };
             return QStringList { q.value(0).toString(), q.value(1).toString(),
                 q.value(2).toString(), q.value(3).toString() };
         };
         const QStringList before = state();
+        QVERIFY2(before.size() == 4, qPrintable(before.first()));
         if (isQuery) {
             const QString reply = svc.query(sql);
             protocol::TblTemp rows;
