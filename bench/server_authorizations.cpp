@@ -101,8 +101,6 @@ double rawInsertRate(const QString &path, int rows)
     return rows / (t.nsecsElapsed() / 1e9);
 }
 
-} // namespace
-
 // Sends every envelope over `connections` loopback connections spread over the servers
 // at `ports`, each connection one sale after another; the seconds it took.
 double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connections,
