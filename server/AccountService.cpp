@@ -44,8 +44,8 @@ QString AccountService::checkPassword(const QString &login, const QString &passw
             .arg(wait);
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral(
-        "SELECT SENHA_USUAR, EMPRE_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = upper(?)"));
-    q.addBindValue(login.trimmed());
+        "SELECT SENHA_USUAR, EMPRE_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = ?"));
+    q.addBindValue(login.trimmed().toUpper()); // upper(?) has no type for PostgreSQL
     if (!q.exec() || !q.next())
         return QStringLiteral("USUARIO INEXISTENTE");
     if (!SecretHash::matches(q.value(0).toString().trimmed(), password.trimmed())) {

@@ -345,7 +345,7 @@ QString EmployeeCardOperations::issueCards(
     const qint64 maximum = ins.value(2).toLongLong();
 
     QSqlQuery top(m_db);
-    if (!top.exec(QStringLiteral("SELECT max(CAST(NUMER_CARTA AS INTEGER)) FROM KV_CARTAO")) || !top.next())
+    if (!top.exec(QStringLiteral("SELECT max(CAST(NUMER_CARTA AS BIGINT)) FROM KV_CARTAO")) || !top.next())
         return errorReply(kServerError);
     qint64 next = top.value(0).toLongLong() + 1;
     const QString today = m_clock().date().toString(QStringLiteral("yyyy-MM-dd"));

@@ -69,8 +69,8 @@ CompanyFacts companyFacts(QSqlDatabase db, const QString &cnpj)
 QString userName(QSqlDatabase db, const QString &login)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT DESCR_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = upper(?)"));
-    q.addBindValue(login);
+    q.prepare(QStringLiteral("SELECT DESCR_USUAR FROM KV_USUARIO WHERE upper(LOGIN_USUAR) = ?"));
+    q.addBindValue(login.toUpper());
     return q.exec() && q.next() ? q.value(0).toString().trimmed() : QString();
 }
 

@@ -141,14 +141,16 @@ QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantL
     {
         QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
         if (db.isOpen()) {
-            QSqlQuery q(db);
-            q.prepare(sql);
-            for (const QVariant &b : binds)
-                q.addBindValue(b);
-            if (q.exec() && q.next())
-                v = q.value(0);
-            else if (q.lastError().isValid())
-                qWarning() << q.lastError().text();
+            {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                for (const QVariant &b : binds)
+                    q.addBindValue(b);
+                if (q.exec() && q.next())
+                    v = q.value(0);
+                else if (q.lastError().isValid())
+                    qWarning() << q.lastError().text();
+            }
             db.close();
         }
     }

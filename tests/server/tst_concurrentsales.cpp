@@ -5,6 +5,7 @@
 // authorized twice as a duplicate of another. On SQLite the two processes share one
 // file; under ZX_TEST_DB, one PostgreSQL database.
 #include "DemoSeed.h"
+#include "common/core/Money.h"
 #include "helper_server.h"
 #include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kCards = 10;
 constexpr int kClientsPerServer = 4;
 constexpr int kSales = 2000;
-constexpr qint64 kLimitCents = 10000; // 100,00: a dozen sales of the amounts below
+constexpr qint64 kLimitCents = 25000; // 250,00: about twenty-five sales of the amounts below
 
 QString cardNumber(int i)
 {
@@ -121,8 +122,9 @@ private slots:
                 Outcome mine;
                 for (int n = 0; n < perClient; ++n) {
                     const QString card = cardNumber(int(random.bounded(kCards)));
-                    // Few amounts: the same sale is often sent twice at once.
-                    const QString amount = QStringLiteral("%1,50").arg(5 + random.bounded(12));
+                    // Sixty amounts per card: the same sale is often sent twice at once.
+                    const QString amount
+                        = Money::fromCents(100 + 31 * random.bounded(60)).format(2, true);
                     const auto r = call(port, "getAutoriz",
                         { "NUMER_CARTA", "SEMD5_FUNCI", "VALOR_VENDA", "PARCE_VENDA",
                             "CNPJ_FORNE", "DATA_VENDA" },
