@@ -25,7 +25,7 @@ constexpr int kStepsPerCheck = 4000;
 bool StatementLimit::install(const QSqlDatabase &db)
 {
     if (db.driverName() == QLatin1String("QPSQL")) {
-        m_postgres = db;
+        m_postgres = db.connectionName();
         return true;
     }
     sqlite3 *handle = sqliteHandle(db);
@@ -37,10 +37,11 @@ bool StatementLimit::install(const QSqlDatabase &db)
 
 void StatementLimit::arm(int ms)
 {
-    if (m_postgres.isValid()) {
+    if (!m_postgres.isEmpty()) {
         // The same limit call after call: set once, kept by the connection.
-        if (ms != m_postgresMs && QSqlQuery(m_postgres).exec(
-                QStringLiteral("SET statement_timeout = %1").arg(qMax(0, ms))))
+        if (ms != m_postgresMs
+            && QSqlQuery(QSqlDatabase::database(m_postgres, false))
+                   .exec(QStringLiteral("SET statement_timeout = %1").arg(qMax(0, ms))))
             m_postgresMs = ms;
         return;
     }

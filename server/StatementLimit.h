@@ -31,8 +31,10 @@ private:
 
     std::atomic<std::int64_t> m_deadlineNs { 0 }; // steady clock; 0: not armed
     std::atomic<bool> m_stopped { false };
-    QSqlDatabase m_postgres; // valid on PostgreSQL
-    int m_postgresMs = -1; // the time-out set on it
+    // PostgreSQL: the connection's name (no copy is kept: its owner removes it) and the
+    // time-out set on it.
+    QString m_postgres;
+    int m_postgresMs = -1;
 
 };
 
