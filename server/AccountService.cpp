@@ -36,9 +36,8 @@ QString AccountService::validateUser(const QString &requestRecordList)
 QString AccountService::checkPassword(const QString &login, const QString &password, QString *owner)
 {
     const QDateTime now = m_clock();
-    const QString key = m_db.databaseName() + QStringLiteral("|user|") + login.trimmed().toUpper();
-    PasswordAttempts &attempts = PasswordAttempts::shared();
-    if (const qint64 wait = attempts.waitSeconds(key, now))
+    const QString key = QStringLiteral("user|") + login.trimmed().toUpper();
+    if (const qint64 wait = PasswordAttempts::waitSeconds(m_db, key, now))
         return QStringLiteral("USUARIO COM SENHA ERRADA REPETIDAS VEZES: TENTE NOVAMENTE EM %1 "
                               "SEGUNDOS")
             .arg(wait);
@@ -49,10 +48,10 @@ QString AccountService::checkPassword(const QString &login, const QString &passw
     if (!q.exec() || !q.next())
         return QStringLiteral("USUARIO INEXISTENTE");
     if (!SecretHash::matches(q.value(0).toString().trimmed(), password.trimmed())) {
-        attempts.failed(key, now);
+        PasswordAttempts::failed(m_db, key, now);
         return QStringLiteral("SENHA DO USUARIO INVALIDA");
     }
-    attempts.succeeded(key);
+    PasswordAttempts::succeeded(m_db, key);
     *owner = q.value(1).toString().trimmed();
     return {};
 }

@@ -133,13 +133,12 @@ bool exec(QSqlQuery &q)
 
 QString CardService::attemptsKey(const QString &card) const
 {
-    return m_db.databaseName() + QStringLiteral("|card|") + card;
+    return QStringLiteral("card|") + card;
 }
 
 bool CardService::wrongPassword(const QString &card)
 {
-    if (PasswordAttempts::shared().failed(attemptsKey(card), m_clock())
-        < PasswordAttempts::kAllowed)
+    if (PasswordAttempts::failed(m_db, attemptsKey(card), m_clock()) < PasswordAttempts::kAllowed)
         return false;
     // Blocked as the institution would block it; its unblock lifts it.
     QSqlQuery q(m_db);
@@ -148,7 +147,7 @@ bool CardService::wrongPassword(const QString &card)
     q.addBindValue(card);
     if (!exec(q))
         return false;
-    PasswordAttempts::shared().succeeded(attemptsKey(card));
+    PasswordAttempts::succeeded(m_db, attemptsKey(card));
     qWarning("zentrix-server: card %s blocked after %d wrong passwords", qPrintable(card),
         PasswordAttempts::kAllowed);
     return true;
@@ -225,14 +224,22 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
     bool checked = false;
     QString pwd = passwordRefusal(c, password, promptless, &checked);
     if (!pwd.isEmpty()) {
-        if (pwd == kWrongPassword && wrongPassword(card)) {
-            pwd = kBlockedByAttempts;
+        if (pwd == kWrongPassword) {
+            // The count is kept whether or not it blocked the card.
+            if (wrongPassword(card))
+                pwd = kBlockedByAttempts;
             tx.commit();
         }
         return refuse(QStringLiteral("ID008"), pwd, c);
     }
     if (checked)
-        PasswordAttempts::shared().succeeded(attemptsKey(card));
+        PasswordAttempts::succeeded(m_db, attemptsKey(card));
+    // A right password starts the count again even when the sale is then refused.
+    auto refuseKeepingCount = [&](const QString &code, const QString &message) {
+        if (checked)
+            tx.commit();
+        return refuse(code, message, c);
+    };
 
     const QDate today = now.date();
     const QString todayIso = today.toString(QStringLiteral("yyyy-MM-dd"));
@@ -246,14 +253,19 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
         if (!q.ok())
             return refuse(
                 QStringLiteral("ID010"), QStringLiteral("ERRO NO SERVIDOR. TENTE NOVAMENTE"), c);
-        if (q.next())
-            return reply(QStringLiteral("ID001VENDA EM DUPLICIDADE: JA EXISTE AUTORIZACAO DESTE "
-                                        "VALOR PARA O CARTAO HOJE"),
+        if (q.next()) {
+            const QString earlier = reply(QStringLiteral("ID001VENDA EM DUPLICIDADE: JA EXISTE "
+                                                         "AUTORIZACAO DESTE VALOR PARA O CARTAO "
+                                                         "HOJE"),
                 q.value(0).toString(), c, cents, q.value(1).toInt(), q.value(2).toString(), today,
                 q.value(3).toString());
+            if (checked)
+                tx.commit();
+            return earlier;
+        }
     }
     if (c.limit - c.used < cents)
-        return refuse(QStringLiteral("ID009"), QStringLiteral("SALDO INSUFICIENTE"), c);
+        return refuseKeepingCount(QStringLiteral("ID009"), QStringLiteral("SALDO INSUFICIENTE"));
 
     const auto next = AuthorizationCounter::next(m_db);
     if (!next)
@@ -401,15 +413,16 @@ QString CardService::balance(const protocol::TRegist &req)
     if (!pwd.isEmpty()) {
         if (pwd == kWrongPassword) {
             WriteTransaction tx(m_db);
-            if (tx.ok() && wrongPassword(card)) {
-                pwd = kBlockedByAttempts;
+            if (tx.ok()) {
+                if (wrongPassword(card))
+                    pwd = kBlockedByAttempts;
                 tx.commit();
             }
         }
         return refuse(QString(), pwd);
     }
     if (checked)
-        PasswordAttempts::shared().succeeded(attemptsKey(card));
+        PasswordAttempts::succeeded(m_db, attemptsKey(card));
     return reply(QStringLiteral("1"), money(c.limit), money(c.used),
         QStringLiteral("CONSULTA EFETUADA COM SUCESSO"), true);
 }

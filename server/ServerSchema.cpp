@@ -8,11 +8,16 @@ namespace {
 
 using K = ColKind;
 
-// Counters the server hands out numbers from (AuthorizationCounter): one row per name.
+// The server's own bookkeeping, shared by every server of the network: the counters it
+// hands out numbers from (AuthorizationCounter), and wrong passwords in a row per
+// login or card (PasswordAttempts).
 void counterTables(QList<TableDef> &t)
 {
     t.append({ "KV_CONTADOR", { { "NOME_CONTA" }, { "VALOR_CONTA", K::Int } }, { "NOME_CONTA" },
         {} });
+    t.append({ "KV_TENTATIVA",
+        { { "CHAVE_TENTA" }, { "FALHA_TENTA", K::Int }, { "ATE_TENTA", K::DateTime } },
+        { "CHAVE_TENTA" }, {} });
 }
 
 QList<TableDef> buildTables()

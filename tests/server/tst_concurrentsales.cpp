@@ -207,6 +207,36 @@ private slots:
         }
         QSqlDatabase::removeDatabase(name);
     }
+
+    // Five wrong passwords in a row block a card for a while, however the tries are
+    // spread over the servers; a right one in between starts the count again.
+    void wrongPasswordsCountedAcrossServers()
+    {
+        zxtest::TestDatabase db(QStringLiteral("shared.db"));
+        zxtest::ServerProcess first({ QStringLiteral("--quiet") }, db.location());
+        QVERIFY2(first.started(), qPrintable(first.stderrText()));
+        zxtest::ServerProcess second({ QStringLiteral("--quiet") }, db.location());
+        QVERIFY2(second.started(), qPrintable(second.stderrText()));
+        const auto &f = server::demoFacts();
+        const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+        int n = 0;
+        auto sell = [&](const QString &password) {
+            const quint16 port = n++ % 2 ? second.port() : first.port();
+            return call(port, "getAutoriz",
+                { "NUMER_CARTA", "SEMD5_FUNCI", "VALOR_VENDA", "PARCE_VENDA", "CNPJ_FORNE",
+                    "DATA_VENDA" },
+                { f.card.number, password, QStringLiteral("1,%1").arg(n, 2, 10, QLatin1Char('0')),
+                    "1", f.merchantCnpj, today })
+                .value("MENSA_RETOR");
+        };
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sell("147259"), QStringLiteral("ID008SENHA INVALIDA"));
+        QVERIFY(sell(f.card.password).startsWith("ID000"));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(sell("147259"), QStringLiteral("ID008SENHA INVALIDA"));
+        QVERIFY(sell("147259").contains("BLOQUEADO TEMPORARIAMENTE POR EXCESSO DE TENTATIVAS"));
+        QVERIFY(sell(f.card.password).contains("CARTAO BLOQUEADO TEMPORARIAMENTE"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstConcurrentSales)
