@@ -50,6 +50,7 @@ int child(const QString &folder, int n, int id)
         return 1;
     }
     QElapsedTimer timer;
+    const quint64 syncs = zx::filelock::syncCount();
     timer.start();
     for (int i = 0; i < n; ++i) {
         if (!appendSale(dm.CDSVenda, i)) {
@@ -62,7 +63,8 @@ int child(const QString &folder, int n, int id)
         std::fprintf(stderr, "message: %s\n", qPrintable(fp.dialogs->lastText()));
         return 1;
     }
-    std::printf("%lld\n", static_cast<long long>(ns));
+    std::printf("%lld %llu\n", static_cast<long long>(ns),
+        static_cast<unsigned long long>(zx::filelock::syncCount() - syncs));
     return 0;
 }
 
@@ -118,7 +120,7 @@ int main(int argc, char *argv[])
             { QStringLiteral("--child"), dir.path(), QString::number(n), QString::number(i + 1) });
         children << p;
     }
-    double appendMs = 0;
+    double appendMs = 0, flushes = 0;
     for (QProcess *p : children) {
         p->waitForFinished(-1);
         const QByteArray err = p->readAllStandardError();
@@ -126,9 +128,12 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "child failed: %s\n", err.constData());
             return 1;
         }
-        appendMs += p->readAllStandardOutput().trimmed().toLongLong() / 1e6 / n;
+        const QList<QByteArray> figures = p->readAllStandardOutput().trimmed().split(' ');
+        appendMs += figures.value(0).toLongLong() / 1e6 / n;
+        flushes += figures.value(1).toDouble() / n;
     }
     appendMs /= kProcesses;
+    flushes /= kProcesses;
 
     zx::DbfTable v(dm.pastaDados(), QStringLiteral("VENDA.DBF"));
     if (!v.open()) {
@@ -151,9 +156,10 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "journal_stress: processes=" << kProcesses << " n=" << n << " rows=" << rows
         << " distinct_solic_vend=" << numbers.size()
-        << " append_ms=" << QString::number(appendMs, 'f', 3)
-        << " (per process, 3 flushes: sequence row, record, header count)"
+        << " append_ms=" << QString::number(appendMs, 'f', 3) << " (per process, "
+        << QString::number(flushes, 'f', 2) << " flushes per append)"
         << " raw_write_flush_ms=" << QString::number(rawMs, 'f', 3) << " (" << record.size()
-        << " bytes)\n";
+        << " bytes) ratio " << QString::number(rawMs > 0 ? appendMs / rawMs : 0, 'f', 2)
+        << " (goal <= 1.3)\n";
     return rows == kProcesses * n && numbers.size() == kProcesses * n ? 0 : 1;
 }

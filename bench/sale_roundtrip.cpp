@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include "localstore/FileLock.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -68,11 +70,31 @@ int main(int argc, char **argv)
     QList<double> ms;
     int authorized = 0;
     QElapsedTimer t;
+    const quint64 syncsBefore = zx::filelock::syncCount();
     for (int i = 0; i < n; ++i) {
         const QString amount = zx::Money::fromCents(100 + i).format(2, true);
         t.start();
         authorized += st.sell(cardNumber, amount);
         ms << t.nsecsElapsed() / 1e6;
+    }
+
+    const double syncsPerSale = double(zx::filelock::syncCount() - syncsBefore) / n;
+
+    // One write + flush of a journal record's size in the same folder: what the disk
+    // must do at least once before a request goes out.
+    QList<double> flushMs;
+    {
+        QFile f(dir.filePath("anchor.bin"));
+        if (f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            const QByteArray rec(312, ' ');
+            for (int i = 0; i < n; ++i) {
+                t.start();
+                f.seek(qint64(i) * rec.size());
+                f.write(rec);
+                zx::filelock::syncData(f);
+                flushMs << t.nsecsElapsed() / 1e6;
+            }
+        }
     }
 
     // Server's own time per sale from its log lines "... getAutoriz 200 Nms ...".
@@ -103,9 +125,15 @@ int main(int argc, char **argv)
     server.terminate();
     server.waitForFinished(5000);
 
-    std::printf("sale_roundtrip: %d sales (%d authorized) p50 %.2f ms p99 %.2f ms per sale; server getAutoriz "
-                "p50 %.0f ms p99 %.0f ms (%lld logged); raw loopback POST of %lld bytes p50 %.2f ms p99 %.2f ms\n",
-                n, authorized, pct(ms, 0.5), pct(ms, 0.99), pct(serverMs, 0.5), pct(serverMs, 0.99),
-                (long long)serverMs.size(), (long long)body.size(), pct(raw, 0.5), pct(raw, 0.99));
+    // The client's share: the sale less the server's own time for it.
+    const double clientMs = pct(ms, 0.5) - pct(serverMs, 0.5);
+    const double anchorMs = pct(raw, 0.5) + pct(flushMs, 0.5);
+    std::printf("sale_roundtrip: %d sales (%d authorized) p50 %.2f ms p99 %.2f ms per sale, %.2f fdatasync per sale; "
+                "server getAutoriz p50 %.0f ms p99 %.0f ms (%lld logged); client side p50 %.2f ms; anchor: raw "
+                "loopback POST of %lld bytes p50 %.2f ms + one 312-byte write+fdatasync p50 %.2f ms = %.2f ms; "
+                "ratio %.2f (goal <= 3)\n",
+                n, authorized, pct(ms, 0.5), pct(ms, 0.99), syncsPerSale, pct(serverMs, 0.5), pct(serverMs, 0.99),
+                (long long)serverMs.size(), clientMs, (long long)body.size(), pct(raw, 0.5), pct(flushMs, 0.5),
+                anchorMs, anchorMs > 0 ? clientMs / anchorMs : 0.0);
     return authorized == n ? 0 : 2;
 }

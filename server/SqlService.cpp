@@ -136,6 +136,7 @@ QString SqlService::query(const QString &sql, Caller caller)
         if (rows.size() >= kMaxRows || chars > kMaxReplyChars)
             return errorReply(QStringLiteral("Resultado grande demais: refine a consulta"));
         QStringList row;
+        row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             row << replyValue(clearValue(kinds[i], q.value(i)));
             chars += row.last().size() + names[i].size() * 2 + 5;
@@ -144,7 +145,7 @@ QString SqlService::query(const QString &sql, Caller caller)
     }
     if (q.lastError().isValid())
         return errorReply(failure(q.lastError()));
-    return protocol::joinLines(protocol::getXMLListV(names, rows));
+    return protocol::recordListText(names, rows);
 }
 
 bool SqlService::exec(const QString &sql, QString *error, Caller caller)

@@ -17,6 +17,8 @@
 #include <windows.h>
 #else
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace zx {
@@ -73,6 +75,58 @@ bool replaceFile(const QString &from, const QString &to)
 #endif
 }
 
+// What tells that another program changed a file: the first bytes of the header
+// (version, date of last update, record count), its size and modification time, and
+// which file the name leads to (a table deleted and created again is another file).
+struct FileState {
+    QByteArray head;
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0, device = 0;
+    bool sameFileAtPath = true;
+    bool operator==(const FileState &o) const
+    {
+        return head == o.head && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode
+            && device == o.device && sameFileAtPath && o.sameFileAtPath;
+    }
+};
+
+FileState fileState(QFile &file)
+{
+    FileState st;
+#ifdef Q_OS_WIN
+    const QFileInfo info(file.fileName());
+    st.size = file.size();
+    st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    const qint64 at = file.pos();
+    if (file.seek(0))
+        st.head = file.read(8);
+    file.seek(at);
+#else
+    struct stat fs {};
+    if (::fstat(file.handle(), &fs) != 0)
+        return st;
+    st.size = fs.st_size;
+    st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
+    st.inode = fs.st_ino;
+    st.device = fs.st_dev;
+    struct stat ps {};
+    st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
+        && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    char head[8];
+    if (::pread(file.handle(), head, sizeof head, 0) == sizeof head)
+        st.head = QByteArray(head, sizeof head);
+#endif
+    return st;
+}
+
+// A record that no writer finished: the deletion flag of a written record is a blank
+// or '*', and no field of this engine ends in a NUL byte.
+bool neverWritten(const QByteArray &record)
+{
+    return record.isEmpty() || (record.at(0) != ' ' && record.at(0) != '*') || record.endsWith('\0');
+}
+
 } // namespace
 
 struct DbfTable::Private {
@@ -94,6 +148,9 @@ struct DbfTable::Private {
     int tableLockDepth = 0;
     bool keyLockHeld = false; // an Insert of locateOrAppend holds the table lock
     int lockTimeoutMs = 10000;
+    bool durable = true;
+    quint64 generation = 1;
+    FileState seen; // the file as last read or written by this object
     qint64 dropped = 0;
     QString warning;
     mutable QString error;
@@ -258,12 +315,110 @@ bool DbfTable::open(OpenMode mode)
         d->file.close();
         return setError(found + QStringLiteral(": ") + err);
     }
+    // The repair runs before the read and reports what it mended as damage found.
+    qint64 repaired = 0;
+    QString repairNote;
+    if (!d->readOnly && repairTail()) {
+        repaired = d->dropped;
+        repairNote = d->warning;
+    }
     if (!readRecordsFrom(-1, 0)) {
         d->file.close();
         return false;
     }
+    if (repaired > 0 || !repairNote.isEmpty()) {
+        d->dropped += repaired;
+        d->warning = repairNote;
+    }
     d->state = State::Browse;
     rebuildVisible(-1, false);
+    return true;
+}
+
+bool DbfTable::openFresh()
+{
+    if (!isOpen())
+        return open();
+    if (d->state == State::Edit || d->state == State::Insert)
+        cancel();
+    if (!fileChanged())
+        return true;
+    if (!fileState(d->file).sameFileAtPath) {
+        const QList<QPair<QString, QString>> filter = d->filter;
+        close();
+        d->filter = filter;
+        return open(d->readOnly ? OpenMode::ReadOnly : OpenMode::Shared);
+    }
+    return refresh();
+}
+
+void DbfTable::noteFileState()
+{
+    ++d->generation;
+    d->seen = fileState(d->file);
+}
+
+bool DbfTable::fileChanged() const
+{
+    return !(fileState(d->file) == d->seen);
+}
+
+// Under the table lock, so that no writer is half-way through an append.
+bool DbfTable::repairTail()
+{
+    d->dropped = 0;
+    d->warning.clear();
+    if (!acquireTableLock())
+        return false;
+    const auto unlock = qScopeGuard([this] { releaseTableLock(); });
+    QByteArray head;
+    if (d->file.seek(0))
+        head = d->file.read(32);
+    if (head.size() < 32)
+        return false;
+    // Only a file whose header reads whole is touched.
+    const quint16 headerLength = quint8(head.at(8)) | (quint16(quint8(head.at(9))) << 8);
+    const qint64 size = d->file.size();
+    DbfHeader parsed;
+    if (headerLength < 33 || size < headerLength || !d->file.seek(0)
+        || !DbfHeader::parse(d->file.read(headerLength), parsed, nullptr))
+        return false;
+    const quint16 recordLength = parsed.recordLength;
+    const quint32 counted = headerCount(head);
+    qint64 whole = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
+    qint64 unwritten = 0;
+    while (whole > 0) {
+        QByteArray last;
+        if (d->file.seek(headerLength + (whole - 1) * recordLength))
+            last = d->file.read(recordLength);
+        if (!neverWritten(last))
+            break;
+        --whole;
+        ++unwritten;
+    }
+    const qint64 end = headerLength + whole * recordLength;
+    char marker = 0;
+    const bool markerAtEnd = size == end + 1 && d->file.seek(end) && d->file.getChar(&marker)
+        && marker == DbfHeader::kEndOfFile;
+    if (whole == counted && markerAtEnd)
+        return true;
+    // Count first: at every instant the file opens with only whole, written rows.
+    if ((whole != counted
+            && (!writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(whole)))
+                || !filelock::syncData(d->file)))
+        || !d->file.resize(end) || !writeAll(d->file, end, QByteArray(1, DbfHeader::kEndOfFile))
+        || !filelock::syncData(d->file))
+        return setError(QStringLiteral("Erro ao reparar %1: %2").arg(d->file.fileName(), d->file.errorString()));
+    // Bytes after the counted rows are the normal trace of a killed append, not damage.
+    d->dropped = qint64(counted) - whole - unwritten;
+    if (d->dropped > 0 || unwritten > 0)
+        d->warning = QStringLiteral("%1: o cabeçalho indicava %2 registros, mas o arquivo só tinha %3 "
+                                    "inteiros e gravados; %4 ignorados")
+                         .arg(QFileInfo(d->file.fileName()).fileName())
+                         .arg(counted)
+                         .arg(whole)
+                         .arg(qint64(counted) - whole);
+    d->dropped += unwritten;
     return true;
 }
 
@@ -283,6 +438,7 @@ void DbfTable::close()
     d->pos = -1;
     d->eof = d->bof = true;
     d->state = State::Inactive;
+    ++d->generation;
 }
 
 bool DbfTable::isOpen() const
@@ -324,11 +480,50 @@ void DbfTable::setLockTimeout(int milliseconds)
     d->lockTimeoutMs = qMax(0, milliseconds);
 }
 
+void DbfTable::setDurable(bool durable)
+{
+    d->durable = durable;
+}
+
+bool DbfTable::isDurable() const
+{
+    return d->durable;
+}
+
+bool DbfTable::flush()
+{
+    return !d->durable || filelock::syncData(d->file);
+}
+
+quint64 DbfTable::generation() const
+{
+    return d->generation;
+}
+
+qint64 DbfTable::maxInteger(const QString &field) const
+{
+    const int i = d->header.fieldIndex(field);
+    if (i < 0)
+        return 0;
+    const DbfField &f = d->header.fields.at(i);
+    qint64 best = 0;
+    for (const QByteArray &r : d->records) {
+        bool ok = false;
+        const qint64 v = QByteArray(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
+        if (ok)
+            best = qMax(best, v);
+    }
+    return best;
+}
+
 // Reads count records from firstIndex into the snapshot; firstIndex -1 reads the
 // whole file again (header included) and checks it for damage.
 bool DbfTable::readRecordsFrom(int firstIndex, int count)
 {
+    ++d->generation;
     if (firstIndex < 0) {
+        // Taken before the read: a change made while reading shows at the next look.
+        noteFileState();
         if (!d->file.seek(0))
             return setError(d->file.errorString());
         const QByteArray all = d->file.readAll();
@@ -337,7 +532,11 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
         if (!DbfHeader::parse(all, h, &err))
             return setError(d->file.fileName() + QStringLiteral(": ") + err);
         const qint64 whole = qMax<qint64>(0, (all.size() - h.headerLength) / h.recordLength);
-        const qint64 usable = qMin<qint64>(h.recordCount, whole);
+        qint64 usable = qMin<qint64>(h.recordCount, whole);
+        // Counted records that no writer finished are not rows (see repairTail).
+        while (usable > 0
+            && neverWritten(all.mid(h.headerLength + (usable - 1) * h.recordLength, h.recordLength)))
+            --usable;
         d->dropped = qint64(h.recordCount) - usable;
         d->warning.clear();
         if (d->dropped > 0)
@@ -753,13 +952,14 @@ bool DbfTable::post()
     if (d->state == State::Inactive)
         return setError(QStringLiteral("Tabela fechada"));
     d->error.clear();
-    if (beforePost && !beforePost(*this)) {
-        if (d->error.isEmpty())
-            setError(QStringLiteral("Gravação cancelada"));
-        return false;
-    }
-    if (d->state == State::Edit)
+    if (d->state == State::Edit) {
+        if (beforePost && !beforePost(*this)) {
+            if (d->error.isEmpty())
+                setError(QStringLiteral("Gravação cancelada"));
+            return false;
+        }
         return postEdit();
+    }
     if (!postInsert())
         return false;
     releaseKeyLock();
@@ -778,32 +978,41 @@ bool DbfTable::postInsert()
         first32 = d->file.read(32);
     if (first32.size() < 32)
         return setError(QStringLiteral("Cabeçalho ilegível em %1").arg(d->file.fileName()));
-    const qint64 whole
-        = qMax<qint64>(0, (d->file.size() - d->header.headerLength) / d->header.recordLength);
+    const qint64 size = d->file.size();
+    const qint64 whole = qMax<qint64>(0, (size - d->header.headerLength) / d->header.recordLength);
     const qint64 count = qMin<qint64>(headerCount(first32), whole);
     if (count >= 0xFFFFFFFFLL)
         return setError(QStringLiteral("Tabela cheia"));
 
-    // Record first, flushed; only then the count that makes it a row. A crash in
-    // between leaves a record that no reader counts and the next append overwrites.
-    QByteArray bytes = d->buffer;
-    bytes.append(DbfHeader::kEndOfFile);
-    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || !filelock::syncData(d->file))
-        return setError(QStringLiteral("Erro ao gravar em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
-    if (!writeAll(
-            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1)))
-        || !filelock::syncData(d->file))
-        return setError(QStringLiteral("Erro ao gravar o cabeçalho de %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
-
-    // Rows other programs appended meanwhile come into view with ours.
+    // Rows other programs appended meanwhile come into view before beforePost, which
+    // may number the new row from them.
     if (count > d->records.size()) {
         if (!readRecordsFrom(int(d->records.size()), int(count - d->records.size())))
             return false;
     } else {
         d->records.resize(count);
     }
+    if (beforePost && !beforePost(*this)) {
+        if (d->error.isEmpty())
+            setError(QStringLiteral("Gravação cancelada"));
+        return false;
+    }
+
+    // Record first, then the count that makes it a row, and one flush for both. A
+    // kill in between leaves a record nobody counts; a power cut before the flush
+    // ended may leave the count without the record. Either way post() had not
+    // returned, so nobody acted on the row, and the next open for writing cuts it.
+    QByteArray bytes = d->buffer;
+    bytes.append(DbfHeader::kEndOfFile);
+    const qint64 end = d->recordPos(int(count)) + bytes.size();
+    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
+        || !writeAll(
+            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1)))
+        || !flush())
+        return setError(QStringLiteral("Erro ao gravar em %1: %2")
+                            .arg(d->file.fileName(), d->file.errorString()));
+    noteFileState();
+
     d->records.append(d->buffer);
     d->header.recordCount = quint32(count + 1);
     d->header.lastUpdate = today();
@@ -819,9 +1028,10 @@ bool DbfTable::postEdit()
     // Only the date changes in the header, which leaves the count to appenders.
     if (!writeAll(d->file, d->recordPos(index), d->buffer)
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
-        || !filelock::syncData(d->file))
+        || !flush())
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
                             .arg(d->file.fileName(), d->file.errorString()));
+    noteFileState();
     filelock::unlock(d->file, recordLock(index), 1);
     d->records[index] = d->buffer;
     d->header.lastUpdate = today();
@@ -868,9 +1078,10 @@ bool DbfTable::deleteRecord()
         = qScopeGuard([this, index] { filelock::unlock(d->file, recordLock(index), 1); });
     if (!writeAll(d->file, d->recordPos(index), QByteArray(1, '*'))
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
-        || !filelock::syncData(d->file))
+        || !flush())
         return setError(QStringLiteral("Erro ao excluir em %1: %2")
                             .arg(d->file.fileName(), d->file.errorString()));
+    noteFileState();
     d->records[index][0] = '*';
     d->buffer.clear();
     d->editIndex = -1;

@@ -1,9 +1,9 @@
 #pragma once
 // A dBase IV table (level 4, no memo, no index) opened in shared mode: the station's
 // own replacement for the platform's table component. Several programs may use one
-// file at once: appends and updates are written under a lock, and every change is
-// flushed before the header count that makes it visible, so a crash leaves at worst a
-// record that nobody counts.
+// file at once: appends and updates are written under a lock. An append writes the
+// record before the header count that makes it a row and flushes both with one data
+// flush; opening for writing repairs the tail a killed writer left (see open()).
 //
 // Usage follows the usual dataset pattern:
 //   DbfTable t(folder, "VENDA.DBF");
@@ -66,8 +66,17 @@ public:
 
     // --- Opening --------------------------------------------------------------------
     // Reads the header and every whole record. A damaged file (fewer whole records
-    // than the header counts) opens with what it has; see droppedRecords().
+    // than the header counts) opens with what it has; see droppedRecords(). Opened for
+    // writing, the tail is made well-formed first, under the table lock: bytes after
+    // the counted records (a record whose count was never written) are cut, a counted
+    // record that never reached the disk is uncounted, and the end marker is put back.
+    // Neither kind of record was ever flushed, so no program acted on it.
     bool open(OpenMode mode = OpenMode::Shared);
+    // Opens the table, or, when it is open already, reads it again only when another
+    // program changed the file since it was read (record count, date, size or
+    // modification time differ, or the name now leads to another file). Keeps the
+    // table open between actions without ever working on stale rows.
+    bool openFresh();
     // Leaves any edit or insert unposted.
     void close();
     bool isOpen() const;
@@ -82,6 +91,12 @@ public:
     QString warning() const;
     // How long edit() and deleteRecord() wait for a row another program holds.
     void setLockTimeout(int milliseconds);
+    // Whether every change is flushed to the disk before post() returns (the default).
+    // Off for tables whose rows only help while this program runs (caches, the mark
+    // of a request in flight): their changes reach other programs at once, but a
+    // power cut may lose the last ones.
+    void setDurable(bool durable);
+    bool isDurable() const;
 
     // --- Structure ------------------------------------------------------------------
     const DbfHeader &header() const;
@@ -111,6 +126,12 @@ public:
     int recordCount() const;
     // Records in the file as read, deleted ones included.
     int physicalCount() const;
+    // Changes whenever the rows held were read from the file or written: what was
+    // derived from them under another value is out of date.
+    quint64 generation() const;
+    // Largest whole number of a numeric column over every record read, deleted ones
+    // included; 0 when there is none.
+    qint64 maxInteger(const QString &field) const;
     // 1-based position of the current row in the file; 0 when there is none.
     int recNo() const;
     bool isDeleted() const;
@@ -133,7 +154,8 @@ public:
     // Locks the current row against other programs and reads it again from the file.
     bool edit();
     // Runs beforePost (false cancels the post and keeps the state), then writes the
-    // row. An appended row goes after the last whole record under the table lock.
+    // row. An appended row goes after the last whole record under the table lock, and
+    // its beforePost runs under that lock with the rows other programs added in view.
     bool post();
     void cancel();
     // Marks the current row deleted (dBase '*').
@@ -197,6 +219,10 @@ private:
     bool postInsert();
     bool postEdit();
     bool readRecordsFrom(int firstIndex, int count);
+    bool repairTail();
+    void noteFileState();
+    bool fileChanged() const;
+    bool flush();
     void rebuildVisible(int keepIndex, bool orFollowing);
     bool matches(const QByteArray &record) const;
     const QByteArray *currentRecord() const;

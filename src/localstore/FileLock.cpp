@@ -1,5 +1,6 @@
 #include "localstore/FileLock.h"
 
+#include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -16,6 +17,19 @@
 #endif
 
 namespace zx::filelock {
+
+namespace {
+QAtomicInteger<quint64> &syncCounter()
+{
+    static QAtomicInteger<quint64> n;
+    return n;
+}
+} // namespace
+
+quint64 syncCount()
+{
+    return syncCounter().loadRelaxed();
+}
 
 #ifdef Q_OS_WIN
 
@@ -63,6 +77,7 @@ void unlock(QFile &file, qint64 offset, qint64 length)
 
 bool syncData(QFile &file)
 {
+    syncCounter().fetchAndAddRelaxed(1);
     return FlushFileBuffers(nativeHandle(file));
 }
 
@@ -119,6 +134,7 @@ void unlock(QFile &file, qint64 offset, qint64 length)
 
 bool syncData(QFile &file)
 {
+    syncCounter().fetchAndAddRelaxed(1);
 #if defined(Q_OS_DARWIN)
     return ::fsync(file.handle()) == 0;
 #else

@@ -21,5 +21,8 @@ void unlock(QFile &file, qint64 offset, qint64 length);
 
 // Writes the file's data to the disk (fdatasync / FlushFileBuffers).
 bool syncData(QFile &file);
+// Data flushes this program has asked for so far: what a sale costs the disk shows in
+// the benches and is held to in the tests.
+quint64 syncCount();
 
 } // namespace zx::filelock

@@ -35,6 +35,13 @@ TDM::TDM(const QString &programFolder, const QString &ipLocal)
     }
     CDSParametBoleto.setFolder(pasta);
     CDSParametBoleto.setFileName(localtables::parametro().nome);
+    // Only what a sale needs after a power cut is flushed: the journal, the company,
+    // the password changes still to send and the lists the station keeps. The holder
+    // and institution rows are copies of the server's, the password-known cards a hint,
+    // the in-flight mark means something only while its station runs, and the sequence
+    // never gives a number below the largest one the journal holds.
+    for (DbfTable *t : { &CDSFunci, &CDSInsti, &CDSSequencial, &CDSUltSolic, &CDSCartaoOK })
+        t->setDurable(false);
     CDSVenda.beforePost = [this](DbfTable &t) { return CDSVendaBeforePost(t); };
     CDSMultiInsti.afterInsert = [this](DbfTable &t) { CDSMultiInstiAfterInsert(t); };
     m_ipLocal = ipLocal;
@@ -183,6 +190,9 @@ bool TDM::criaTabelas(QStringList *relatorio)
 // or emptied) continues from there, so numbers never repeat in the journal.
 qint64 TDM::maiorSolicitacao()
 {
+    // The journal kept open has every row in memory already.
+    if (CDSVenda.isOpen())
+        return CDSVenda.maxInteger(kSolicitacao);
     DbfTable venda(pastaDados(), localtables::venda().nome);
     qint64 maior = 0;
     if (!venda.open(DbfTable::OpenMode::ReadOnly))
@@ -194,6 +204,11 @@ qint64 TDM::maiorSolicitacao()
 
 qint64 TDM::proximoSequencial()
 {
+    return proximoSequencial(-1);
+}
+
+qint64 TDM::proximoSequencial(qint64 maiorNaVenda)
+{
     const auto erro = [this](const QString &motivo) -> qint64 {
         m_erro = motivo;
         CDSSequencial.close();
@@ -202,8 +217,7 @@ qint64 TDM::proximoSequencial()
         return 0;
     };
 
-    CDSSequencial.close();
-    if (!CDSSequencial.open())
+    if (!CDSSequencial.openFresh())
         return erro(CDSSequencial.lastError());
     {
         // Under the table lock, so that two stations never both start the sequence.
@@ -213,7 +227,8 @@ qint64 TDM::proximoSequencial()
         if (CDSSequencial.isEmpty()) {
             if (!CDSSequencial.append()
                 || !CDSSequencial.setAsString(QStringLiteral("TABEL_SEQU"), QStringLiteral("VENDA"))
-                || !CDSSequencial.setAsInteger(kSequencialCampo, maiorSolicitacao())
+                || !CDSSequencial.setAsInteger(
+                    kSequencialCampo, maiorNaVenda >= 0 ? maiorNaVenda : maiorSolicitacao())
                 || !CDSSequencial.post())
                 return erro(CDSSequencial.lastError());
         }
@@ -222,15 +237,21 @@ qint64 TDM::proximoSequencial()
     if (!CDSSequencial.first() || !CDSSequencial.edit())
         return erro(CDSSequencial.lastError());
     bool ok = false;
-    const qint64 ultimo = CDSSequencial.asInteger(kSequencialCampo, &ok);
+    qint64 ultimo = CDSSequencial.asInteger(kSequencialCampo, &ok);
     if (!ok || ultimo < 0 || ultimo == std::numeric_limits<qint64>::max()) {
         CDSSequencial.cancel();
         return erro(QStringLiteral("Valor inválido em %1: '%2'")
                         .arg(kSequencialCampo, CDSSequencial.asString(kSequencialCampo)));
     }
+    // The row is not flushed: after a power cut it may be behind the journal, whose
+    // rows are, and the journal's largest number wins.
+    ultimo = qMax(ultimo, maiorNaVenda);
+    if (ultimo == std::numeric_limits<qint64>::max()) {
+        CDSSequencial.cancel();
+        return erro(QStringLiteral("Sequência esgotada"));
+    }
     if (!CDSSequencial.setAsInteger(kSequencialCampo, ultimo + 1) || !CDSSequencial.post())
         return erro(CDSSequencial.lastError());
-    CDSSequencial.close();
     return ultimo + 1;
 }
 
@@ -238,7 +259,8 @@ bool TDM::CDSVendaBeforePost(DbfTable &tabela)
 {
     if (tabela.state() != DbfTable::State::Insert)
         return true;
-    const qint64 numero = proximoSequencial();
+    // Runs under the journal's append lock with every row in view.
+    const qint64 numero = proximoSequencial(tabela.maxInteger(kSolicitacao));
     return numero > 0 && tabela.setAsInteger(kSolicitacao, numero);
 }
 
@@ -272,6 +294,14 @@ TDM::LimpezaVenda TDM::limpaVendaCheia()
     CDSVenda.close();
     DbfTable venda(pastaDados(), localtables::venda().nome);
     LimpezaVenda motivo = LimpezaVenda::NaoCheia;
+    // The sequence is written without a flush; its number must be on the disk before
+    // the journal that also holds it is emptied.
+    CDSSequencial.close();
+    {
+        DbfTable seq(pastaDados(), localtables::sequencial().nome);
+        if (seq.open() && !seq.isEmpty() && seq.first() && seq.edit() && !seq.post())
+            m_erro = seq.lastError();
+    }
     // The check runs with the file held exclusively: no station can add a pending
     // sale between the look and the emptying.
     const auto podeLimpar = [&motivo](DbfTable &t) {

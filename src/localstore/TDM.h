@@ -1,7 +1,9 @@
 #pragma once
 // The main data module: the station's local tables and the operations on the store.
 // One instance for the whole run, created by the program before its main window.
-// Tables stay closed; each user opens the one it needs, works and closes it again.
+// The journal's tables stay open for the run (openFresh reads a table again only when
+// another program changed it); other users open, work and close.
+#include "localstore/CachedRows.h"
 #include "localstore/DbfTable.h"
 #include "localstore/TTQBTabela.h"
 
@@ -49,6 +51,14 @@ public:
     DbfTable CDSMultiInsti; // MULTI_INSTI.DBF (TIPO_INSTI "2" on insert)
     DbfTable CDSParametBoleto; // PARAMETRO.DBF again, for the bank-slip form
 
+    // Rows every sale looks up: holder (DESCR_FUNC, DEPEN_FUNC) by (CNPJ_INSTI,
+    // MATRI_FUNC) in CDSFunci, institution name by CNPJ_INSTI in CDSInsti, and the
+    // company (DESCR_FORN, FANTA_FORN) of CDSParamet's first row.
+    CachedRows funcionarios { { QStringLiteral("CNPJ_INSTI"), QStringLiteral("MATRI_FUNC") },
+        { QStringLiteral("DESCR_FUNC"), QStringLiteral("DEPEN_FUNC") } };
+    CachedRows instituicoes { { QStringLiteral("CNPJ_INSTI") }, { QStringLiteral("DESCR_INST") } };
+    CachedRows empresa { {}, { QStringLiteral("DESCR_FORN"), QStringLiteral("FANTA_FORN") } };
+
     // Station state held by the module.
     QChar letraDrive; // first character of the program folder
     QString nomeEmpresa; // the station's company name, as the shell reads it
@@ -74,6 +84,9 @@ public:
     // The next local sale number (1 for the first sale of a new store). Safe across
     // programs sharing the folder. On failure returns 0 and tells onSequenceError.
     qint64 proximoSequencial();
+    // The same, never at or below maiorNaVenda (the largest SOLIC_VEND of the journal),
+    // which also starts an empty sequence.
+    qint64 proximoSequencial(qint64 maiorNaVenda);
     // Told why no sale number could be given (also in ultimoErro()). The failure
     // surfaces inside a post of VENDA, so the owner of the module, not each page that
     // posts, shows the message; nothing is shown without one.

@@ -595,8 +595,8 @@ bool CardPage::efetuaVenda(const QString &senha, const QString &tipo)
     m_ultAutoriz = d.autorizacao;
     if (d.tipo == Tipo::Duplicada)
         m_ultAutoriz.clear();
-    for (const QString &l : d.memo)
-        memo(l);
+    if (!d.memo.isEmpty())
+        memo(d.memo.join(QLatin1Char('\n')));
     const bool autorizada = d.tipo == Tipo::Autorizada;
     if (autorizada && !d.erroLocal) {
         edtNrCartao()->clear();

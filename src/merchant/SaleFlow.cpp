@@ -59,9 +59,17 @@ DesfechoVenda efetuaVenda(TDM &dm, Twc &wc, const PedidoVenda &p)
     const diario::NovaVenda nova{p.cartao, p.quando.date().toString(QStringLiteral("dd/MM/yyyy")),
                                  p.quando.time().toString(QStringLiteral("HH:mm:ss")), p.valor.format(2, true),
                                  p.tipo, p.parcelas};
-    const qint64 solic = diario::gravaPendente(dm, nova);
-    if (solic <= 0 || !diario::marcaEmVoo(dm, nova.cartao, nova.data, nova.valor))
+    // The mark goes first: another station's pending-sale check must never see this
+    // row pending without it. It is not flushed (it means something only while this
+    // station runs); the row is, with its number, in one flush, and only then does the
+    // request go out.
+    if (!diario::marcaEmVoo(dm, nova.cartao, nova.data, nova.valor))
         return d;
+    const qint64 solic = diario::gravaPendente(dm, nova);
+    if (solic <= 0) {
+        diario::limpaMarca(dm);
+        return d;
+    }
 
     QString resposta;
     const bool enviada = getVenda(wc, wc.getIDWebMD5(), p.senha, resposta, p.tipo, p.parcelas, p.valor,

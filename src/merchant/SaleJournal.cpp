@@ -21,31 +21,39 @@ QString campo(const protocol::TRegist &r, const char *nome)
     return protocol::vlrRegByName(r, QLatin1String(nome));
 }
 
-// Closes the table on every path out of an operation.
+// The table as it is on disk now, for one operation. It stays open for the next one
+// (openFresh reads it again only when another program changed it); the operation's
+// edit and filter end with it.
+// Relida reads the whole file again even when nothing seems changed: what decides
+// about another station's sale (its mark, the pending rows of the check) must not
+// miss a change made within the file system's time-stamp resolution.
+enum class Leitura { SeMudou, Relida };
 struct Aberta {
     DbfTable &t;
     bool ok;
-    explicit Aberta(DbfTable &tabela) : t(tabela)
+    explicit Aberta(DbfTable &tabela, Leitura l = Leitura::SeMudou) : t(tabela)
     {
-        t.close();
-        ok = t.open();
+        t.cancel();
+        t.clearFilter();
+        ok = (l == Leitura::Relida && t.isOpen()) ? t.refresh() : t.openFresh();
     }
     ~Aberta()
     {
         if (t.state() == DbfTable::State::Edit || t.state() == DbfTable::State::Insert)
             t.cancel();
-        t.close();
         t.clearFilter();
     }
 };
 
 // A table opened with a filter on one field, on its first row.
 struct Filtrada : Aberta {
-    Filtrada(DbfTable &tabela, const QString &campo, const QString &valor)
-        : Aberta((tabela.close(), tabela.setFilter(campo, valor), tabela))
+    Filtrada(DbfTable &tabela, const QString &campo, const QString &valor, Leitura l = Leitura::SeMudou)
+        : Aberta(tabela, l)
     {
-        if (ok)
+        if (ok) {
+            t.setFilter(campo, valor);
             t.first();
+        }
     }
     bool vazia() const { return !ok || t.eof(); }
 };
@@ -133,7 +141,7 @@ bool limpaMarca(TDM &dm) { return gravaMarca(dm, {}, {}, {}); }
 
 bool emVoo(TDM &dm, const TParamVend &venda)
 {
-    Aberta a(dm.CDSUltSolic);
+    Aberta a(dm.CDSUltSolic, Leitura::Relida);
     if (!a.ok)
         return false;
     DbfTable &t = a.t;
@@ -216,7 +224,9 @@ bool gravaRetornoVenda(TDM &dm, qint64 solicitacao, const protocol::TRegist &r, 
         if (!t.post())
             return falha(erro, t);
     }
+    // The cached rows say whether anything changed; most replies repeat what is kept.
     const QString cnpj = campo(r, "CNPJ_INSTI");
+    const QString matricula = campo(r, "MATRI_FUNCI");
     {
         Aberta a(dm.CDSFunci);
         DbfTable &t = a.t;
@@ -224,11 +234,11 @@ bool gravaRetornoVenda(TDM &dm, qint64 solicitacao, const protocol::TRegist &r, 
             return falha(erro, t);
         const QString nome = campo(r, "DESCR_FUNCI");
         const QString dep = campo(r, "DEPEN_FUNCI");
-        if (t.locate({QStringLiteral("CNPJ_INSTI"), QStringLiteral("MATRI_FUNC")},
-                     {cnpj, campo(r, "MATRI_FUNCI")})) {
-            if (t.asString(QStringLiteral("DESCR_FUNC")) != nome.trimmed()
-                || t.asString(QStringLiteral("DEPEN_FUNC")) != dep.trimmed()) {
-                if (!t.edit())
+        const std::optional<QStringList> guardado = dm.funcionarios.find(t, {cnpj, matricula});
+        if (guardado) {
+            if (guardado->at(0) != nome.trimmed() || guardado->at(1) != dep.trimmed()) {
+                if (!t.locate({QStringLiteral("CNPJ_INSTI"), QStringLiteral("MATRI_FUNC")}, {cnpj, matricula})
+                    || !t.edit())
                     return falha(erro, t);
                 t.setAsString(QStringLiteral("DESCR_FUNC"), nome);
                 t.setAsString(QStringLiteral("DEPEN_FUNC"), dep);
@@ -238,7 +248,7 @@ bool gravaRetornoVenda(TDM &dm, qint64 solicitacao, const protocol::TRegist &r, 
         } else {
             if (!t.append())
                 return falha(erro, t);
-            t.setAsString(QStringLiteral("MATRI_FUNC"), campo(r, "MATRI_FUNCI"));
+            t.setAsString(QStringLiteral("MATRI_FUNC"), matricula);
             t.setAsString(QStringLiteral("CNPJ_INSTI"), cnpj);
             t.setAsString(QStringLiteral("DESCR_FUNC"), nome);
             t.setAsString(QStringLiteral("DEPEN_FUNC"), dep);
@@ -252,9 +262,10 @@ bool gravaRetornoVenda(TDM &dm, qint64 solicitacao, const protocol::TRegist &r, 
         if (!a.ok)
             return falha(erro, t);
         const QString nome = campo(r, "DESCR_INSTI");
-        if (t.locate(QStringLiteral("CNPJ_INSTI"), cnpj)) {
-            if (t.asString(QStringLiteral("DESCR_INST")) != nome.trimmed()) {
-                if (!t.edit())
+        const std::optional<QStringList> guardado = dm.instituicoes.find(t, {cnpj});
+        if (guardado) {
+            if (guardado->at(0) != nome.trimmed()) {
+                if (!t.locate(QStringLiteral("CNPJ_INSTI"), cnpj) || !t.edit())
                     return falha(erro, t);
                 t.setAsString(QStringLiteral("DESCR_INST"), nome);
                 if (!t.post())
@@ -276,11 +287,12 @@ std::optional<std::pair<QString, QString>> funcionario(TDM &dm, const QString &c
                                                        const QString &matricula)
 {
     Aberta a(dm.CDSFunci);
-    if (!a.ok
-        || !a.t.locate({QStringLiteral("CNPJ_INSTI"), QStringLiteral("MATRI_FUNC")}, {cnpjInsti, matricula}))
+    if (!a.ok)
         return std::nullopt;
-    return std::make_pair(a.t.asString(QStringLiteral("DESCR_FUNC")),
-                          a.t.asString(QStringLiteral("DEPEN_FUNC")));
+    const std::optional<QStringList> f = dm.funcionarios.find(a.t, {cnpjInsti, matricula});
+    if (!f)
+        return std::nullopt;
+    return std::make_pair(f->at(0), f->at(1));
 }
 
 bool cartaoConhecido(TDM &dm, const QString &cartao)
@@ -309,7 +321,7 @@ bool adicionaCartaoConhecido(TDM &dm, const QString &cartao)
 QList<VendaPendente> pendentes(TDM &dm, bool *ok)
 {
     QList<VendaPendente> out;
-    Filtrada a(dm.CDSVenda, kSitua, letra(Situacao::Pendente));
+    Filtrada a(dm.CDSVenda, kSitua, letra(Situacao::Pendente), Leitura::Relida);
     if (ok)
         *ok = a.ok;
     if (!a.ok)
@@ -340,7 +352,7 @@ bool marcaCancelada(TDM &dm, const TParamVend &v, bool *achou, QString *erro)
 {
     if (achou)
         *achou = false;
-    Aberta a(dm.CDSVenda);
+    Aberta a(dm.CDSVenda, Leitura::Relida);
     DbfTable &t = a.t;
     if (!a.ok)
         return falha(erro, t);
@@ -359,7 +371,7 @@ bool temAutorizadaIgual(TDM &dm, const TParamVend &v)
     const QString cartao = funcao::SoNumero(v.cartao);
     if (cartao.isEmpty())
         return false;
-    Aberta a(dm.CDSVenda);
+    Aberta a(dm.CDSVenda, Leitura::Relida);
     if (!a.ok)
         return false;
     DbfTable &t = a.t;
@@ -408,18 +420,17 @@ std::optional<ReceiptSale> vendaParaRecibo(TDM &dm, const QString &autorizacao)
     }
     {
         Aberta a(dm.CDSInsti);
-        if (a.ok && a.t.locate(QStringLiteral("CNPJ_INSTI"), cnpj))
-            s.instituicao = a.t.asString(QStringLiteral("DESCR_INST"));
+        if (a.ok)
+            if (const auto i = dm.instituicoes.find(a.t, {cnpj}))
+                s.instituicao = i->at(0);
     }
     {
         Aberta a(dm.CDSParamet);
-        if (a.ok) {
-            a.t.first();
-            if (!a.t.eof()) {
-                s.razaoSocial = a.t.asString(QStringLiteral("DESCR_FORN"));
-                s.fantasia = a.t.asString(QStringLiteral("FANTA_FORN"));
+        if (a.ok)
+            if (const auto e = dm.empresa.find(a.t)) {
+                s.razaoSocial = e->at(0);
+                s.fantasia = e->at(1);
             }
-        }
     }
     return s;
 }

@@ -2,7 +2,7 @@
 // The station's journal of sales (VENDA), the per-station mark of a request in flight
 // (ULT_SOLIC), the cached holder and institution rows and the password-known cards
 // (CT_OK). Plain code over the data module: the card page orchestrates, this writes.
-// Every operation opens what it needs and closes it again.
+// The tables stay open between operations; each one starts from the file as it is.
 #include "merchant/ReceiptSale.h"
 #include "merchant/TParamVend.h"
 #include "service/protocol/TRegist.h"

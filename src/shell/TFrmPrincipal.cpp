@@ -222,6 +222,8 @@ QWidget *TFrmPrincipal::buildCardTab()
     m_memRetorno = new QPlainTextEdit;
     m_memRetorno->setObjectName(QStringLiteral("MemRetorno"));
     m_memRetorno->setReadOnly(true);
+    // A running record, never edited: no undo history to keep per line.
+    m_memRetorno->setUndoRedoEnabled(false);
     QPalette mp = m_memRetorno->palette();
     mp.setColor(QPalette::Base, Qt::black);
     mp.setColor(QPalette::Text, QColor(0, 255, 0));

@@ -36,6 +36,10 @@ private slots:
     void filterLocateEditDelete();
     void hooks();
     void seesOtherWriters();
+    void tailRepairedWhenOpenedForWriting_data();
+    void tailRepairedWhenOpenedForWriting();
+    void keptOpenSeesOtherPrograms_data();
+    void keptOpenSeesOtherPrograms();
     void rowLockedByAnotherWriter();
     void locateOrAppend_data();
     void locateOrAppend();
@@ -411,6 +415,116 @@ void TstDbfTable::seesOtherWriters()
     QCOMPARE(nums,
         (QStringList { QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
             QStringLiteral("40") }));
+}
+
+// What a killed or cut-off append leaves after the counted rows. Opened for writing the
+// file is well-formed again (count, rows, one end marker, nothing after it) and keeps
+// every row that was counted and written; opened read-only it is left as it is.
+void TstDbfTable::tailRepairedWhenOpenedForWriting_data()
+{
+    QTest::addColumn<int>("recordsWritten");
+    QTest::addColumn<qint64>("headerCount");
+    QTest::addColumn<QByteArray>("tail"); // replaces the end marker
+    QTest::addColumn<int>("rows");
+
+    const QByteArray eof(1, '\x1A');
+    QTest::newRow("sound") << 3 << qint64(-1) << eof << 3;
+    QTest::newRow("end marker missing") << 3 << qint64(-1) << QByteArray() << 3;
+    QTest::newRow("whole uncounted row") << 4 << qint64(3) << eof << 3;
+    QTest::newRow("uncounted row and a second end marker") << 4 << qint64(3) << eof + eof << 3;
+    QTest::newRow("half an uncounted row") << 3 << qint64(-1) << eof + QByteArray(" R4 ") << 3;
+    // A power cut after the count reached the disk but before the record did.
+    QTest::newRow("counted row never written") << 3 << qint64(4) << QByteArray(31, '\0') + eof << 3;
+    QTest::newRow("bytes after the end marker") << 3 << qint64(-1) << eof + QByteArray("lixo") << 3;
+}
+
+void TstDbfTable::tailRepairedWhenOpenedForWriting()
+{
+    QFETCH(int, recordsWritten);
+    QFETCH(qint64, headerCount);
+    QFETCH(QByteArray, tail);
+    QFETCH(int, rows);
+
+    QList<QStringList> data;
+    for (int i = 1; i <= recordsWritten; ++i)
+        data << QStringList { QStringLiteral("R%1").arg(i), QString::number(i) };
+    const QList<lstest::Col> cols { { QStringLiteral("NOME"), 'C', 10 }, { QStringLiteral("NUM"), 'N', 20 } };
+    QByteArray bytes = lstest::dbfBytes(cols, data, headerCount);
+    bytes.chop(1);
+    bytes += tail;
+    const QString p = path(QStringLiteral("T.DBF"));
+    lstest::writeFile(p, bytes);
+
+    {
+        DbfTable reader(m_dir->path(), QStringLiteral("T.DBF"));
+        QVERIFY(reader.open(DbfTable::OpenMode::ReadOnly));
+        QCOMPARE(reader.recordCount(), rows);
+    }
+    QCOMPARE(lstest::readFile(p), bytes);
+
+    DbfTable t(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY2(t.open(), qPrintable(t.lastError()));
+    QCOMPARE(t.recordCount(), rows);
+    const QByteArray after = lstest::readFile(p);
+    const int headerLength = 32 + 2 * 32 + 1;
+    const int end = headerLength + rows * 31;
+    QCOMPARE(after.size(), end + 1);
+    QCOMPARE(after.at(end), '\x1A');
+    QCOMPARE(quint8(after.at(4)) | quint8(after.at(5)) << 8, rows);
+    // The rows themselves are untouched.
+    QCOMPARE(after.mid(headerLength, end - headerLength), bytes.mid(headerLength, end - headerLength));
+    QVERIFY(t.last());
+    QCOMPARE(t.asInteger(QStringLiteral("NUM")), qint64(rows));
+}
+
+// A table kept open reads the file again when another program changed it, whatever
+// the change, and only then.
+void TstDbfTable::keptOpenSeesOtherPrograms_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected"); // NOME of every row afterwards
+
+    // Edits and deletions leave count and size alone: the header's date (and the file's
+    // modification time, too coarse to rely on here) tells them.
+    QTest::newRow("nothing") << "none" << QStringList { "R1", "R2" };
+    QTest::newRow("row appended") << "append" << QStringList { "R1", "R2", "NOVO" };
+    QTest::newRow("row edited the next day") << "edit" << QStringList { "OUTRO", "R2" };
+    QTest::newRow("row deleted the next day") << "delete" << QStringList { "R2" };
+    QTest::newRow("file created again") << "recreate" << QStringList {};
+}
+
+void TstDbfTable::keptOpenSeesOtherPrograms()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    makeSample(2);
+    DbfTable kept(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(kept.openFresh());
+    QCOMPARE(kept.recordCount(), 2);
+    const quint64 generation = kept.generation();
+
+    m_fp->clock->current = m_fp->clock->current.addDays(1);
+    DbfTable other(m_dir->path(), QStringLiteral("T.DBF"));
+    if (change == QLatin1String("recreate")) {
+        QVERIFY(other.create(sampleFields()));
+    } else if (change != QLatin1String("none")) {
+        QVERIFY(other.open());
+        if (change == QLatin1String("append"))
+            QVERIFY(other.append() && other.setAsString(QStringLiteral("NOME"), QStringLiteral("NOVO")));
+        else if (change == QLatin1String("edit"))
+            QVERIFY(other.edit() && other.setAsString(QStringLiteral("NOME"), QStringLiteral("OUTRO")));
+        else
+            QVERIFY(other.deleteRecord());
+        QVERIFY(other.post());
+        other.close();
+    }
+
+    QVERIFY2(kept.openFresh(), qPrintable(kept.lastError()));
+    QStringList names;
+    for (kept.first(); !kept.eof(); kept.next())
+        names << kept.asString(QStringLiteral("NOME"));
+    QCOMPARE(names, expected);
+    QCOMPARE(kept.generation() == generation, change == QLatin1String("none"));
 }
 
 void TstDbfTable::rowLockedByAnotherWriter()

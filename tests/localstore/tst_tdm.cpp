@@ -30,6 +30,7 @@ private slots:
     void otherTablesAreNeverUpgraded();
     void saleNumbers();
     void saleNumbersContinueAfterLosingTheSequence();
+    void saleNumbersNeverBelowTheJournal();
     void sequenceFailureStoresNoRow();
     void multiInstiDefaultsToPayroll();
     void stationRowRegisteredOnce();
@@ -272,6 +273,25 @@ void TstTdm::saleNumbersContinueAfterLosingTheSequence()
     QVERIFY(QFile::remove(dados() + QStringLiteral("/SEQUENCIAL.DBF")));
     QVERIFY(dm.criaTabelas());
     QCOMPARE(dm.proximoSequencial(), qint64(4));
+}
+
+// The sequence row is written without a flush; a power cut may take it back behind the
+// journal, whose rows are flushed. Numbers still never repeat.
+void TstTdm::saleNumbersNeverBelowTheJournal()
+{
+    TDM dm;
+    QVERIFY(dm.criaTabelas());
+    for (int i = 0; i < 3; ++i)
+        appendSale(dm);
+    {
+        DbfTable s(dados(), QStringLiteral("SEQUENCIAL.DBF"));
+        QVERIFY(s.open());
+        QVERIFY(s.first() && s.edit());
+        QVERIFY(s.setAsInteger(QStringLiteral("ULTIM_SEQU"), 1));
+        QVERIFY(s.post());
+    }
+    QCOMPARE(appendSale(dm), qint64(4));
+    QCOMPARE(dm.proximoSequencial(), qint64(5));
 }
 
 void TstTdm::sequenceFailureStoresNoRow()

@@ -1,6 +1,7 @@
 // The journal writes of a sale (pending row, in-flight mark, reply copied into the
 // holder and institution caches, reversal marking) and the page's behaviour when the
 // server cannot be reached.
+#include "localstore/FileLock.h"
 #include "localstore/TDM.h"
 #include "merchant/CardPage.h"
 #include "merchant/SaleJournal.h"
@@ -121,6 +122,65 @@ private slots:
         QVERIFY(diario::marcaCancelada(dm, *diario::porAutorizacao(dm, "000000001001"), &achou));
         QVERIFY(achou);
         QCOMPARE(diario::venda(dm, n)->situacao, QStringLiteral("C"));
+    }
+
+    // What a sale makes the disk wait for: one flush before the request goes out (the
+    // pending row with its number, after the in-flight mark) and at most one for the
+    // answer, whether the holder and institution rows stay, change or are new.
+    void flushesPerSale_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("instituicao");
+        QTest::addColumn<QString>("matricula");
+        QTest::newRow("same holder and institution") << "ANA" << "METALURGICA" << "318554217";
+        QTest::newRow("holder renamed") << "ANA PAULA" << "METALURGICA" << "318554217";
+        QTest::newRow("institution renamed") << "ANA" << "METALURGICA SA" << "318554217";
+        QTest::newRow("new holder") << "BETO" << "METALURGICA" << "999";
+    }
+    void flushesPerSale()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, instituicao);
+        QFETCH(QString, matricula);
+        FakePlatform fp;
+        TDM dm;
+        QVERIFY(dm.criaTabelas());
+        QVERIFY(dm.registraEstacao());
+        const qint64 primeira = diario::gravaPendente(dm, {"6070001001", "11/12/2026", "09:00:00", "5,00", "0", 1});
+        QVERIFY(diario::gravaRetornoVenda(dm, primeira, reply("ANA", "", "METALURGICA")));
+
+        const quint64 inicio = filelock::syncCount();
+        QVERIFY(diario::marcaEmVoo(dm, "6070001001", "11/12/2026", "6,00"));
+        const qint64 n = diario::gravaPendente(dm, {"6070001001", "11/12/2026", "09:01:00", "6,00", "0", 1});
+        QVERIFY(n > primeira);
+        QCOMPARE(filelock::syncCount() - inicio, quint64(1));
+
+        const quint64 enviada = filelock::syncCount();
+        QVERIFY(diario::limpaMarca(dm));
+        protocol::TRegist r = reply(nome, "", instituicao);
+        r.valores[r.campos.indexOf("MATRI_FUNCI")] = matricula;
+        r.valores[r.campos.indexOf("AUTOR_VENDA")] = "000000001002";
+        QVERIFY(diario::gravaRetornoVenda(dm, n, r));
+        QVERIFY(diario::situacao(dm, n, diario::Situacao::Autorizada));
+        const auto recibo = diario::vendaParaRecibo(dm, "000000001002");
+        QVERIFY(filelock::syncCount() - enviada <= 1);
+        QVERIFY(recibo);
+        QCOMPARE(recibo->funcionario, nome);
+        QCOMPARE(recibo->instituicao, instituicao);
+
+        // Another program sees everything that was written.
+        DbfTable venda(dm.pastaDados(), "VENDA.DBF");
+        QVERIFY(venda.open(DbfTable::OpenMode::ReadOnly));
+        QVERIFY(venda.locate("SOLIC_VEND", QString::number(n)));
+        QCOMPARE(venda.asString("SITUA_VEND"), QStringLiteral("A"));
+        DbfTable func(dm.pastaDados(), "FUNCIONARIO.DBF");
+        QVERIFY(func.open(DbfTable::OpenMode::ReadOnly));
+        QVERIFY(func.locate(QStringList{"CNPJ_INSTI", "MATRI_FUNC"}, QStringList{"11222333000181", matricula}));
+        QCOMPARE(func.asString("DESCR_FUNC"), nome);
+        DbfTable ult(dm.pastaDados(), "ULT_SOLIC.DBF");
+        QVERIFY(ult.open(DbfTable::OpenMode::ReadOnly));
+        QVERIFY(ult.locate("NUMER_IP", dm.ipLocal()));
+        QCOMPARE(ult.asString("CARTAO"), QString());
     }
 
     void knownCards()

@@ -59,6 +59,7 @@ FakePageHost::FakePageHost(zx::TDM &dm, zx::Twc *wc) : m_dm(dm), m_wc(wc)
     add(PageId::AutManual, "tabAutManual", m_pages);
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("memRetorno"));
+    m_memo->setUndoRedoEnabled(false);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("lblStatus"));
     l->addWidget(m_memo);

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <array>
+
 namespace zx::cp1252 {
 
 namespace {
@@ -34,11 +36,18 @@ QChar decodeChar(unsigned char b)
 
 QString decode(const char *data, qsizetype size)
 {
-    QString out;
-    out.resize(size);
-    QChar *d = out.data();
+    // One lookup per byte into a table of the whole code page, into a string sized once.
+    static const auto table = [] {
+        std::array<char16_t, 256> t {};
+        for (int b = 0; b < 256; ++b)
+            t[b] = decodeChar(static_cast<unsigned char>(b)).unicode();
+        return t;
+    }();
+    QString out(size, Qt::Uninitialized);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    const unsigned char *in = reinterpret_cast<const unsigned char *>(data);
     for (qsizetype i = 0; i < size; ++i)
-        d[i] = decodeChar(static_cast<unsigned char>(data[i]));
+        d[i] = table[in[i]];
     return out;
 }
 

@@ -187,6 +187,41 @@ QString recordListText(const QStringList &captions, const QStringList &cells)
     return joinLines(getXMLListV(captions, { cells }));
 }
 
+QString recordListText(const QStringList &captions, const QList<QStringList> &rows)
+{
+    static const QLatin1String head("<?xml version='1.0' standalone='yes'?>\r\n<DATASET>\r\n");
+    static const QLatin1String rowOpen("<REGISTRO>\r\n");
+    static const QLatin1String rowClose("</REGISTRO>\r\n");
+    static const QLatin1String tail("</DATASET>\r\n");
+    qsizetype tags = 0;
+    for (const QString &c : captions)
+        tags += 2 * c.size() + 7;
+    qsizetype size = head.size() + tail.size() + rows.size() * (rowOpen.size() + rowClose.size() + tags);
+    for (const QStringList &cells : rows)
+        for (const QString &v : cells)
+            size += v.size();
+    QString out;
+    out.reserve(size);
+    out += head;
+    for (const QStringList &cells : rows) {
+        out += rowOpen;
+        for (qsizetype j = 0; j < captions.size(); ++j) {
+            const QString &name = captions.at(j);
+            out += QLatin1Char('<');
+            out += name;
+            out += QLatin1Char('>');
+            if (j < cells.size())
+                out += cells.at(j);
+            out += QLatin1String("</");
+            out += name;
+            out += QLatin1String(">\r\n");
+        }
+        out += rowClose;
+    }
+    out += tail;
+    return out;
+}
+
 // --- replies --------------------------------------------------------------------------
 
 std::optional<QString> decodeReplyBytes(const QByteArray &bytes, QString *error)

@@ -33,6 +33,9 @@ QString joinLines(const QStringList &lines);
 QString recordListText(const GridModel &grid);
 // Single-row request, the common case of service operations.
 QString recordListText(const QStringList &captions, const QStringList &cells);
+// The same text as joinLines(getXMLListV(captions, rows)), written straight into one
+// string sized beforehand (large replies of the server).
+QString recordListText(const QStringList &captions, const QList<QStringList> &rows);
 
 // --- replies --------------------------------------------------------------------------
 

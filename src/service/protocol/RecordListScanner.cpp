@@ -196,6 +196,7 @@ std::optional<int> Scanner::run(TblTemp &out)
         skipSpace();
         if (atEndTag())
             break;
+        const char16_t *rowStart = p;
         const auto row = startTag(selfClosing);
         if (!row || selfClosing)
             return std::nullopt;
@@ -230,6 +231,10 @@ std::optional<int> Scanner::run(TblTemp &out)
         if (!namesTaken) {
             namesTaken = true;
             fieldCount = names.size();
+            // Rows of a reply are alike: the first one's length tells how many follow.
+            const qsizetype rowChars = p - rowStart;
+            if (rowChars > 0)
+                rows.reserve(1 + (end - p) / rowChars);
         }
         rows.append(TRegist { names, std::move(values) });
     }
