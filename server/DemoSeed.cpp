@@ -2,6 +2,7 @@
 
 #include "AuthorizationCounter.h"
 #include "DemoSalesHistory.h"
+#include "DemoSeedFood.h"
 
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -459,6 +460,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
 
     if (ok)
         ok = seedSalesHistory(db, today, error);
+    if (ok)
+        ok = seedFoodDocuments(db, today, error);
     if (ok)
         ok = AuthorizationCounter::sync(db, error);
     if (!ok) {
