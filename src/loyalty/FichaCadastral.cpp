@@ -14,6 +14,7 @@
 #include "service/Twc.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,7 +44,8 @@ QLineEdit *FichaCadastral::campo(const char *nome, bool maiusculas)
     const QString n = QLatin1String(nome);
     e->setObjectName(n);
     if (const MascaraCampo *m = mascaraDoControle(n)) {
-        e->setInputMask(m->qt);
+        // Mobiles have eleven digits; the other phones grow to eleven when typed so.
+        e->setInputMask(n == u"EdtCelTit" ? kMascaraFone11.qt : m->qt);
     } else if (n == u"EdtEmailTit") {
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
             const int pos = e->cursorPosition();
@@ -123,8 +125,9 @@ void FichaCadastral::preenche(QLineEdit *e, const QString &v)
         return;
     }
     // A phone of eleven digits keeps its ninth digit.
-    if (m == &kMascaraFone)
-        e->setInputMask(funcao::SoNumero(v).size() == 11 ? kMascaraFone11.qt : kMascaraFone.qt);
+    const qsizetype digitos = funcao::SoNumero(v).size();
+    if (m == &kMascaraFone && (digitos == 10 || digitos == 11))
+        e->setInputMask(digitos == 11 ? kMascaraFone11.qt : kMascaraFone.qt);
     e->setText(v);
     e->setText(valor(e->objectName()));
 }
@@ -211,6 +214,26 @@ void FichaCadastral::FormShow()
 void FichaCadastral::EdtCPFPAtrExit()
 {
     m_edtCPFPAtr->setText(funcao::SoNumero(m_edtCPFPAtr->text()));
+}
+
+bool FichaCadastral::eventFilter(QObject *watched, QEvent *event)
+{
+    // A digit typed after the tenth of a phone switches to the eleven-digit mask
+    // instead of being refused.
+    auto *e = qobject_cast<QLineEdit *>(watched);
+    if (e && event->type() == QEvent::KeyPress && m_edits.value(e->objectName()) == e
+        && mascaraDoControle(e->objectName()) == &kMascaraFone && e->inputMask() == kMascaraFone.qt
+        && !e->isReadOnly() && !e->hasSelectedText()) {
+        const QString t = static_cast<QKeyEvent *>(event)->text();
+        const QString digitos = funcao::SoNumero(e->text());
+        if (t.size() == 1 && t.at(0).isDigit() && digitos.size() == 10) {
+            e->setInputMask(kMascaraFone11.qt);
+            e->setText(digitos + t);
+            e->end(false);
+            return true;
+        }
+    }
+    return TFrmFormPadrao::eventFilter(watched, event);
 }
 
 bool FichaCadastral::buscaPatrocinador(bool porCpf, QString &nome, QString &codigo)

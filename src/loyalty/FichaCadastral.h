@@ -79,6 +79,7 @@ protected:
     bool m_existe = false;
 
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
