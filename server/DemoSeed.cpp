@@ -3,6 +3,7 @@
 #include "AuthorizationCounter.h"
 #include "DemoSalesHistory.h"
 #include "DemoSeedFood.h"
+#include "DemoSeedLoyaltyCustomers.h"
 
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -462,6 +463,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         ok = seedSalesHistory(db, today, error);
     if (ok)
         ok = seedFoodDocuments(db, today, error);
+    if (ok)
+        ok = seedLoyaltyCustomers(db, today, error);
     if (ok)
         ok = AuthorizationCounter::sync(db, error);
     if (!ok) {

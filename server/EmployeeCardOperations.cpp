@@ -343,6 +343,9 @@ QString EmployeeCardOperations::issueCards(
         return errorReply(QStringLiteral("INSTITUICAO INEXISTENTE OU INATIVA"));
     const QString instType = ins.value(1).toString().trimmed();
     const qint64 maximum = ins.value(2).toLongLong();
+    // Loyalty requests mark every customer with the same registration text ("FD"): it
+    // is no registration number, so it is not held to be unique.
+    const bool loyalty = cardType == u"3";
 
     QSqlQuery top(m_db);
     if (!top.exec(QStringLiteral("SELECT max(CAST(NUMER_CARTA AS BIGINT)) FROM KV_CARTAO")) || !top.next())
@@ -363,11 +366,13 @@ QString EmployeeCardOperations::issueCards(
             return errorReply(QStringLiteral("CPF INVALIDO: %1").arg(cpf));
         if (name.isEmpty())
             return errorReply(QStringLiteral("USUARIO DO CARTAO NAO INFORMADO (CPF %1)").arg(cpf));
-        if (!limit || limit->isNegative() || (limit->isZero() && instType != u"3"))
+        // A food card and a loyalty card may start without limit (a loyalty customer's
+        // credit is approved later, or never: a partner's members have none).
+        if (!limit || limit->isNegative() || (limit->isZero() && instType != u"3" && !loyalty))
             return errorReply(QStringLiteral("LIMITE DO CARTAO INVALIDO (CPF %1)").arg(cpf));
         if (maximum > 0 && limit->cents() > maximum)
             return errorReply(QStringLiteral("LIMITE DO CARTAO MAIOR QUE O MAXIMO PERMITIDO (CPF %1)").arg(cpf));
-        if (seenCpf.contains(cpf) || (!reg.isEmpty() && seenReg.contains(reg)))
+        if (seenCpf.contains(cpf) || (!loyalty && !reg.isEmpty() && seenReg.contains(reg)))
             return errorReply(QStringLiteral("CPF OU MATRICULA REPETIDO NA SOLICITACAO (CPF %1)").arg(cpf));
         seenCpf.insert(cpf);
         seenReg.insert(reg);
@@ -389,7 +394,7 @@ QString EmployeeCardOperations::issueCards(
         regOwner.addBindValue(reg);
         if (!run(regOwner))
             return errorReply(kServerError);
-        if (!reg.isEmpty() && regOwner.next() && regOwner.value(0).toString() != cpf)
+        if (!loyalty && !reg.isEmpty() && regOwner.next() && regOwner.value(0).toString() != cpf)
             return errorReply(QStringLiteral("MATRICULA %1 JA PERTENCE A OUTRO FUNCIONARIO").arg(reg));
 
         QSqlQuery emp(m_db);
