@@ -6,6 +6,7 @@
 #include "ClockOperations.h"
 #include "DailyClosingOperations.h"
 #include "EmployeeCardOperations.h"
+#include "LoyaltyOperations.h"
 #include "ReportOperations.h"
 #include "SqlOperations.h"
 
@@ -33,6 +34,7 @@ void registerServedOperations(
     add(registry, std::make_unique<ReportOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<CardPeriodOperations>(db));
     add(registry, std::make_unique<DailyClosingOperations>(db, clock));
+    add(registry, std::make_unique<LoyaltyOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

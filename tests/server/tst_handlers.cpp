@@ -21,7 +21,7 @@ const QSet<QString> kServed
           "kv3.getAntParcFut", "kv3.ajustAcum", "kv3.ajustAcumTp2", "kv3.altIdUser",
           "kv3.incFuncXML", "kv2.getFuncSint", "kv2.getFuncAnalit", "kv2.getAutApFec",
           "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc", "kv2.getAutUserPer",
-          "servico.dispFechDiar" };
+          "servico.dispFechDiar", "kv2.getFatFidelid", "kv3_F.getIndicDiret" };
 
 class FixedAnswer : public ServiceHandler {
 public:
