@@ -52,7 +52,7 @@ OperationResult CardOperations::handle(const OperationCall &call)
     else if (name == u"CancAutoriz")
         r.value = m_cards.reverse(*row);
     else
-        r.value = m_cards.balance(*row);
+        r.value = m_cards.balance(*row, call.service() == u"kv1_F");
     if (const auto reply = firstRow(r.value.toString()))
         r.detail = protocol::vlrRegByName(*reply, QStringLiteral("MENSA_RETOR"));
     return r;

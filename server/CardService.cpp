@@ -8,6 +8,7 @@
 #include "SqlTranslator.h"
 #include "WriteTransaction.h"
 #include "AuthorizationCounter.h"
+#include "common/core/ModalidadeFidelidade.h"
 #include "common/core/Money.h"
 #include "service/protocol/Packing.h"
 
@@ -55,7 +56,7 @@ Merchant loadMerchant(QSqlDatabase &db, const QString &cnpj)
 struct Card {
     bool found = false;
     QString situation, institution, cpf, holder, dependant, registration, password, instSituation,
-        instName;
+        instName, type;
     qint64 limit = 0, used = 0;
 };
 
@@ -65,7 +66,8 @@ Card loadCard(QSqlDatabase &db, const QString &number)
     KeptStatement q(db, QStringLiteral(
         "SELECT C.SITUA_CARTA, C.LIMIT_CARTA, C.ACUMU_CARTA, C.CNPJ_INSTI, C.CPF_FUNCI, "
         "F.DESCR_FUNCI, "
-        "F.DEPEN_FUNCI, F.MATRI_FUNCI, F.SENHA_FUNCI, I.SITUA_INSTI, P.DESCR_PESSO FROM KV_CARTAO "
+        "F.DEPEN_FUNCI, F.MATRI_FUNCI, F.SENHA_FUNCI, I.SITUA_INSTI, P.DESCR_PESSO, C.TIPO_CARTA "
+        "FROM KV_CARTAO "
         "C "
         "LEFT JOIN KV_FUNCIONARIO F ON F.CNPJ_INSTI = C.CNPJ_INSTI AND F.CPF_FUNCI = C.CPF_FUNCI "
         "LEFT JOIN KV_INSTITUICAO I ON I.CNPJ_INSTI = C.CNPJ_INSTI "
@@ -84,8 +86,26 @@ Card loadCard(QSqlDatabase &db, const QString &number)
         c.password = q.value(8).toString().trimmed();
         c.instSituation = q.value(9).toString().trimmed();
         c.instName = q.value(10).toString();
+        c.type = q.value(11).toString().trimmed();
     }
     return c;
+}
+
+// The loyalty services serve loyalty cards at merchants of the loyalty card, and a
+// credit sale ("2") only where the merchant's CREDIT modality is on. Empty when the
+// request may go on.
+QString loyaltyRefusal(QSqlDatabase &db, const QString &merchantCnpj, const Card &c,
+    const QString &saleType)
+{
+    if (c.type != u"3")
+        return QStringLiteral("CARTAO NAO E DO PROGRAMA DE FIDELIDADE");
+    KeptStatement q(db,
+        QStringLiteral("SELECT CREDI_FIEL FROM KV_FORNEFIEL WHERE CNPJ_FIEL = ?"), { merchantCnpj });
+    if (!q.next())
+        return QStringLiteral("ESTABELECIMENTO FORA DO PROGRAMA DE FIDELIDADE");
+    if (saleType == u"2" && !modalidadeLigada(q.value(0).toString()))
+        return QStringLiteral("VENDA A CREDITO NAO HABILITADA PARA O ESTABELECIMENTO");
+    return {};
 }
 
 const QString kWrongPassword = QStringLiteral("SENHA INVALIDA");
@@ -210,6 +230,9 @@ QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService
         return refuse(QStringLiteral("ID004"), cardStatusRefusal(c.situation));
     if (c.instSituation != u"1")
         return refuse(QStringLiteral("ID005"), QStringLiteral("EMPRESA CONVENIADA BLOQUEADA"));
+    if (loyaltyService)
+        if (const QString no = loyaltyRefusal(m_db, merchantCnpj, c, saleType); !no.isEmpty())
+            return refuse(QStringLiteral("ID002"), no, c);
     const auto amount = Money::parse(amountText);
     if (!amount || amount->cents() <= 0)
         return refuse(QStringLiteral("ID006"), QStringLiteral("VALOR INVALIDO"), c);
@@ -377,7 +400,7 @@ QString CardService::reverse(const protocol::TRegist &req)
     return answer(QStringLiteral("AUTORIZACAO %1 EXTORNADA COM SUCESSO").arg(number), number);
 }
 
-QString CardService::balance(const protocol::TRegist &req)
+QString CardService::balance(const protocol::TRegist &req, bool loyaltyService)
 {
     const QString card = paddedDigits(field(req, "NUMER_CARTA"), 10);
     const QString merchantCnpj = digitsOf(field(req, "CNPJ_FORNE"));
@@ -408,6 +431,9 @@ QString CardService::balance(const protocol::TRegist &req)
         return refuse(c.situation, cardStatusRefusal(c.situation));
     if (c.instSituation != u"1")
         return refuse(QString(), QStringLiteral("EMPRESA CONVENIADA BLOQUEADA"));
+    if (loyaltyService)
+        if (const QString no = loyaltyRefusal(m_db, merchantCnpj, c, QString()); !no.isEmpty())
+            return refuse(QString(), no);
     bool checked = false;
     QString pwd = passwordRefusal(c, password, false, &checked);
     if (!pwd.isEmpty()) {

@@ -33,7 +33,10 @@ public:
     // CARTA_VENDA, VALOR_VENDA and DATA_VENDA; otherwise nothing is reversed.
     QString reverse(const protocol::TRegist &request);
     // getResCart: the card's limit and used amount, with the merchant's settings.
-    QString balance(const protocol::TRegist &request);
+    // On the loyalty service (kv1_F, both operations) the card must be a loyalty card
+    // ("3") and the merchant one of the loyalty card (KV_FORNEFIEL); a credit sale
+    // (TIPO_VENDA "2") needs the merchant's CREDIT modality on.
+    QString balance(const protocol::TRegist &request, bool loyaltyService = false);
     // Both: five wrong passwords in a row (sale or balance) block the card temporarily
     // (status "0"); a right one starts the count again.
 

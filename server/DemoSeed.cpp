@@ -4,6 +4,7 @@
 #include "DemoSalesHistory.h"
 #include "DemoSeedFood.h"
 #include "DemoSeedLoyaltyCustomers.h"
+#include "DemoSeedLoyalty.h"
 
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -465,6 +466,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         ok = seedFoodDocuments(db, today, error);
     if (ok)
         ok = seedLoyaltyCustomers(db, today, error);
+    if (ok)
+        ok = seedLoyaltyDemo(db, today, error);
     if (ok)
         ok = AuthorizationCounter::sync(db, error);
     if (!ok) {

@@ -7,6 +7,7 @@
 #include "DailyClosingOperations.h"
 #include "EmployeeCardOperations.h"
 #include "FoodOperations.h"
+#include "LoyaltyOperations.h"
 #include "ReportOperations.h"
 #include "ServiceInvoiceOperations.h"
 #include "SqlOperations.h"
@@ -37,6 +38,7 @@ void registerServedOperations(
     add(registry, std::make_unique<DailyClosingOperations>(db, clock));
     add(registry, std::make_unique<ServiceInvoiceOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<FoodOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<LoyaltyOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

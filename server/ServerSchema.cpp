@@ -1,5 +1,6 @@
 #include "ServerSchema.h"
 #include "ServerSchemaDocuments.h"
+#include "ServerSchemaLoyalty.h"
 
 #include <QHash>
 
@@ -123,6 +124,7 @@ QList<TableDef> buildTables()
         { "CHAVE_RPS" }, { { "INSCR_MUNIC" } } });
     appendDocumentTables(t);
     counterTables(t);
+    appendLoyaltyTables(t);
     return t;
 }
 

@@ -43,6 +43,11 @@ struct MainState {
     // PARC_CREDI_FIEL and INSTI_FIEL of configura.ini (loyalty page).
     bool loyaltyCreditInstallments = false;
     bool loyaltyInstitution = false;
+    // The merchant's loyalty modalities CREDIT and DISCOUNT, from CREDI_FIEL and
+    // DESCO_FIEL of the server (modalidadeLigada); false until read for this station.
+    bool loyaltyCredit = false;
+    bool loyaltyDiscount = false;
+    bool loyaltyModesRead = false;
     // Remembered item indexes: employee search kind (TIPPESQ), loyalty search kind
     // (TIPPESQ2), employee report choice (OPCRELFC). Pages keep them current; the
     // window writes them to configura.ini when it closes.

@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "common/core/Cp1252.h"
+#include "common/core/ModalidadeFidelidade.h"
 #include "common/core/TextHelpers.h"
 #include "config/ParamFornecedor.h"
 #include "config/StationSettings.h"
@@ -57,6 +58,9 @@ bool aplicaRegistro(const protocol::TRegist &row, MainState &state, bool complet
     bool ok;
     if (completo) {
         ok = aplicaParamResposta(row, state, settings);
+        state.loyaltyCredit = modalidadeLigada(vlrRegByName(row, QStringLiteral("CREDI_FIEL")));
+        state.loyaltyDiscount = modalidadeLigada(vlrRegByName(row, QStringLiteral("DESCO_FIEL")));
+        state.loyaltyModesRead = true;
         if (ok) {
             state.employeeSearchKind = settings.tipPesq();
             ok = settings.setValorMensa(vlrRegByName(row, QStringLiteral("VALOR_MENSA")));

@@ -1,5 +1,6 @@
 #include "shell/PageComposition.h"
 
+#include "shell/LoyaltyWiring.h"
 #include "shell/ServiceWiring.h"
 #include "shell/TFrmPrincipal.h"
 
@@ -19,11 +20,12 @@ namespace zx {
 void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
-    new CardPage(frame, &frame);
+    auto *cardPage = new CardPage(frame, &frame);
     new FuncPage(frame, &frame);
     new StatementPage(frame, &frame);
-    new ReportsPage(frame, &frame);
+    auto *reports = new ReportsPage(frame, &frame);
     new TrocaEmpresa(frame, &frame);
+    composeLoyalty(frame, *cardPage, *reports);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {

@@ -22,7 +22,8 @@ const QSet<QString> kServed
           "kv3.incFuncXML", "kv2.getFuncSint", "kv2.getFuncAnalit", "kv2.getAutApFec",
           "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc", "kv2.getAutUserPer",
           "servico.dispFechDiar", "kv2.getTxtNFe", "kv2.setNF_RPS", "kv2.getNfPdf", "kv2.addRPS",
-          "kv2.setRPSTx", "kv2.getCodCPTFol", "kv2.getResFcAl", "kv3.setAjusFinFood" };
+          "kv2.setRPSTx", "kv2.getCodCPTFol", "kv2.getResFcAl", "kv3.setAjusFinFood",
+          "kv2.getFatFidelid", "kv3_F.getIndicDiret" };
 
 class FixedAnswer : public ServiceHandler {
 public:
