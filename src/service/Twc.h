@@ -165,6 +165,9 @@ public:
 
     // ---- web user
     bool valUserWeb(QString &login);
+    // The same, giving the accepted user's login and password (the support console
+    // sends them with its statements); the cache is left as it was.
+    bool valUserWeb(UsuarioWeb &aceito);
     bool setLoginStrEnv(QString &parametros, bool reusar);
     // Asks for the web user (reusing the cached one when allowed): false when the
     // prompt was cancelled.

@@ -56,6 +56,15 @@ bool Twc::setLoginStrEnv(QString &parametros, bool reusar)
 
 bool Twc::valUserWeb(QString &login)
 {
+    UsuarioWeb aceito;
+    if (!valUserWeb(aceito))
+        return false;
+    login = aceito.login;
+    return true;
+}
+
+bool Twc::valUserWeb(UsuarioWeb &aceito)
+{
     ProgramFormatsGuard formatos;
     UsuarioWeb u;
     if (!rodaDialogoUsuario(u))
@@ -75,7 +84,7 @@ bool Twc::valUserWeb(QString &login)
     if (m_ultimaFalha)
         return false;
     if (resposta.toUpper().contains(QLatin1String("SUCESSO"))) {
-        login = u.login;
+        aceito = u;
         return true;
     }
     Platform::dialogs().message(kCaption, resposta, MsgIcon::None, MsgButton::Ok);

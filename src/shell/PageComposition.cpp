@@ -8,6 +8,7 @@
 #include "institution/CompanySwitch.h"
 #include "institution/FuncPage.h"
 #include "institution/ReportsPage.h"
+#include "institution/console/AcessoConsole.h"
 #include "merchant/CardPage.h"
 #include "merchant/StatementPage.h"
 #include "service/Twc.h"
@@ -26,6 +27,7 @@ void composePages(TFrmPrincipal &frame)
     auto *reports = new ReportsPage(frame, &frame);
     new TrocaEmpresa(frame, &frame);
     composeLoyalty(frame, *cardPage, *reports);
+    new AcessoConsole(frame, &frame);
 
     // F7 in the main window: the calculator, for the field being edited.
     frame.keys().addFrame({{Qt::Key_F7}}, [&frame](QKeyEvent &) {
