@@ -134,6 +134,8 @@ private slots:
     void maintenanceAndColours()
     {
         open(f.loyaltyCnpj);
+        if (QTest::currentTestFailed())
+            return;
         const QColor blue(0, 0, 255), green(0, 91, 0);
         frame->activatePage(PageId::CartFidelid);
         QCOMPARE(Twc::instance().corAguarde, blue);
@@ -194,6 +196,8 @@ private slots:
         QFETCH(QString, credit);
         QFETCH(bool, warned);
         open(f.loyaltyCnpj);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(serverScalar(srv->databasePath(), "UPDATE KV_FORNEFIEL SET CREDI_FIEL = ?", { credit })
                     .isNull());
         QCOMPARE(value("SELECT CREDI_FIEL FROM KV_FORNEFIEL"), credit);
@@ -210,8 +214,12 @@ private slots:
     void referralTree()
     {
         open(f.loyaltyCnpj);
+        if (QTest::currentTestFailed())
+            return;
         frame->activatePage(PageId::CartFidelid);
+        w<PageControl>("PageControl5")->setActivePage(w<QWidget>("TabSheetFid2"));
         auto *tree = w<QTreeWidget>("ListArvore");
+        QVERIFY(tree->isVisible());
         QVERIFY(!w<QPushButton>("BtnListRede")->isEnabled());
         w<QLineEdit>("edtNumCartFid")->setText(QStringLiteral("6070004001"));
         w<QPushButton>("BtnListRede")->click();
@@ -276,6 +284,8 @@ private slots:
     void creditedInvoices()
     {
         open(f.loyaltyCnpj);
+        if (QTest::currentTestFailed())
+            return;
         frame->state().institutionType = QStringLiteral("4");
         auto *reports = frame->findChild<ReportsPage *>();
         QVERIFY(reports && reports->documentHook);
@@ -302,6 +312,8 @@ private slots:
     void monthlyDebit()
     {
         open(l.subscriptionMerchantCnpj, 12);
+        if (QTest::currentTestFailed())
+            return;
         frame->activatePage(PageId::Autorizar);
         auto validar = [&](const QString &card) {
             w<QLineEdit>("EdtNrCartao")->setText(card);
