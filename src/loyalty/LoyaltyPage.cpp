@@ -32,7 +32,10 @@ LoyaltyPage::LoyaltyPage(PageHost &host, QObject *parent)
         leModalidades();
         return m_host.state().loyaltyCredit || m_host.state().loyaltyDiscount;
     };
-    m_relatorios->credito = [this] { return m_host.state().loyaltyCredit; };
+    m_relatorios->credito = [this] {
+        leModalidades();
+        return m_host.state().loyaltyCredit;
+    };
     if (QWidget *tab = m_host.page(PageId::CartFidelid))
         tab->installEventFilter(this);
 }
@@ -47,8 +50,6 @@ bool LoyaltyPage::eventFilter(QObject *watched, QEvent *event)
 void LoyaltyPage::TabCartFidelidShow()
 {
     m_manutencao->ligaPainel();
-    leModalidades();
-    m_relatorios->TabSheetShow();
 }
 
 void LoyaltyPage::leModalidades()

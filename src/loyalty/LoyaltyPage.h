@@ -1,8 +1,8 @@
 #pragma once
 // The main window's tab "Ad&m. Cartão Fidelidade" (PageControl5): card maintenance,
 // the referral tree and the reports of the merchant's loyalty card. Showing the tab
-// binds the current card panel to its controls and, once per run, reads the merchant's
-// loyalty modalities from the server.
+// binds the current card panel to its controls; the merchant's loyalty modalities are
+// read from the server once per run, when first needed.
 #include "pagekit/PageHost.h"
 
 #include <QObject>
