@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QDateTime>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,6 +27,8 @@ private slots:
         QString error;
         QVERIFY2(server.start(&error), qPrintable(error));
         FakePlatform fp;
+        // The server checks the station's identity against its own date.
+        fp.clock->current = QDateTime::currentDateTime();
         ServiceSettings::setBaseOverride(server.base());
 
         TDM dm;
