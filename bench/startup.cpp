@@ -106,6 +106,8 @@ int main(int argc, char **argv)
         bin = QDir(QCoreApplication::applicationDirPath()).filePath("../server/zentrix-server");
     QTemporaryDir dir;
     QProcess server;
+    // Its log is not read here: a full pipe would stop the server in mid-run.
+    server.setStandardErrorFile(QProcess::nullDevice());
     const quint16 port = salebench::startServer(server, bin, dir.filePath("zx.sqlite"));
     if (!port) {
         std::fprintf(stderr, "startup: no server\n");
