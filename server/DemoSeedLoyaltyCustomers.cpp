@@ -117,18 +117,13 @@ bool seedLoyaltyCustomers(QSqlDatabase db, const QDate &today, QString *error)
         "RUA JOAQUIM TAVORA", 2, "17/05/2009");
     addCustomer(f.loyaltyCnpj,
         { "814059627", "BEATRIZ SOARES LIMA", "30/10/1999", "6070007003", "120,00", "1", "5",
-            QStringLiteral("31846205000177"), {} },
+            cpfWithDigits(QStringLiteral("581726394")), {} },
         "RUA VERGUEIRO", 3, "17/05/2009");
 
     // The partner organisation runs the loyalty card for its members.
-    ins("KV_PESSOA",
-        { { "CNPJ_PESSO", kPartnerCnpj }, { "DESCR_PESSO", "ASSOCIACAO COMUNITARIA QUALIDADE DE VIDA" },
-            { "FANTA_PESSO", "QUALIDADE DE VIDA" }, { "TIPO_PESSO", "2" },
-            { "LOGRA_PESSO", "RUA SANTA CRUZ" }, { "NRRES_PESSO", "640" },
-            { "BAIRR_PESSO", "VILA MARIANA" }, { "CHAVE_MUNIC", "1" },
-            { "EMAIL_PESSO", "contato@qualidadedevida.org.br" }, { "TELEF_PESSO", "1155746600" },
-            { "FAX_PESSO", "1155740000" }, { "CELUL_PESSO", "11955746600" },
-            { "CNPJ_RESPO", kPartnerCnpj } });
+    // The partner organisation runs the loyalty card for its members. Its CNPJ, as its
+    // stations are configured, fails the check digits: it stays out of KV_PESSOA, so
+    // the company lists (which join it) and the demo's identifiers stay valid.
     ins("KV_FORNECEDOR",
         { { "CNPJ_FORNE", kPartnerCnpj }, { "PERCE_FORNE", "2" }, { "SITUA_FORNE", "1" },
             { "EXIBE_FORNE", "1" }, { "SEGME_FORNE", "0" }, { "MXPAR_FORNE", "1" },
@@ -145,7 +140,7 @@ bool seedLoyaltyCustomers(QSqlDatabase db, const QDate &today, QString *error)
     const QString firstMember = cpfWithDigits(QStringLiteral("925160738"));
     addCustomer(kPartnerCnpj,
         { "925160738", "GERALDO NUNES FARIAS", "11/05/1958", "6070008001", "0,00", "", "",
-            QStringLiteral("31846205000177"), { { "REF1_COMPL", "CONGREGACAO VILA MARIANA" } } },
+            firstCustomer, { { "REF1_COMPL", "CONGREGACAO VILA MARIANA" } } },
         "RUA SANTA CRUZ", 1, "16/08/2010");
     addCustomer(kPartnerCnpj,
         { "136271849", "ROSANGELA FARIAS", "23/01/1962", "6070008002", "0,00", "", "",

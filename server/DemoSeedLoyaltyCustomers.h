@@ -1,7 +1,7 @@
 #pragma once
 // The loyalty registration cards' demo customers: at the demo loyalty merchant a
 // customer with every complementary field filled, one whose credit is not approved
-// yet and one referred by the network itself; and the partner organisation (its own
+// yet and one more in the referral chain; and the partner organisation (its own
 // shorter card) with two members.
 #include <QDate>
 #include <QSqlDatabase>

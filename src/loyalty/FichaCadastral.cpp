@@ -67,7 +67,7 @@ QGroupBox *FichaCadastral::grupoPatrocinador()
 {
     auto *g = new QGroupBox(QStringLiteral("Cliente indicado por:"), this);
     g->setObjectName(QStringLiteral("GrpPatrocinador"));
-    g->setMinimumHeight(62);
+    g->setFixedHeight(64);
     // Placed as the card's design places them: a new customer's code field moves.
     m_lblCNPJPatr = new QLabel(QStringLiteral("CPF/CNPJ:"), g);
     m_lblCNPJPatr->setObjectName(QStringLiteral("LblCNPJPatr"));

@@ -60,7 +60,9 @@ TFrmCadFidelid::TFrmCadFidelid(const QString &cnpj, const QString &cpf, Twc &wc,
     : FichaCadastral(cnpj, cpf, wc, dm, parent)
 {
     setObjectName(QStringLiteral("FrmCadFidelid"));
-    resize(583, 546);
+    // Wider than the design's 583 pixels: the card's thirty-odd fields stay legible
+    // at today's fonts.
+    resize(900, 546);
 
     QGridLayout *gt = nullptr;
     QGroupBox *titular = grupo(this, QStringLiteral("Dados Cadastrais do Titular:"), gt);

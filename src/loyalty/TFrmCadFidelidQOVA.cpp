@@ -19,7 +19,7 @@ TFrmCadFidelidQOVA::TFrmCadFidelidQOVA(const QString &cnpj, const QString &cpf, 
     : FichaCadastral(cnpj, cpf, wc, dm, parent)
 {
     setObjectName(QStringLiteral("FrmCadFidelidQOVA"));
-    resize(583, 304);
+    resize(720, 304); // wider than the design, for today's fonts
 
     auto *titular = new QGroupBox(QStringLiteral("Dados Cadastrais do Titular:"), this);
     auto *g = new QGridLayout(titular);

@@ -72,7 +72,7 @@ ReportLayout rptTermoAdesao()
         L.pipeline.fields.append(ReportField{QLatin1String(f)});
 
     const qreal w = 197; // A4 less the margins
-    const qreal cap = 38;
+    const qreal cap = 44;
     ReportBand b;
     b.kind = ReportBand::Detail;
     b.height = 280; // one copy a page
@@ -88,27 +88,27 @@ ReportLayout rptTermoAdesao()
         e << text(c1, QRectF(2, y, cap, 6), 9, true)
           << field(f1, QRectF(2 + cap, y, fim1 - cap - 4, 6), 9);
         if (x2 > 0)
-            e << text(c2, QRectF(x2, y, 30, 6), 9, true)
-              << field(f2, QRectF(x2 + 30, y, w - x2 - 32, 6), 9);
+            e << text(c2, QRectF(x2, y, 34, 6), 9, true)
+              << field(f2, QRectF(x2 + 34, y, w - x2 - 36, 6), 9);
     };
     e << box(QRectF(0, 22, w, 30));
     e << text(QStringLiteral("ESTABELECIMENTO"), QRectF(2, 23, w - 4, 6), 9, true);
     linha(29, QStringLiteral("Razão social:"), QStringLiteral("Estabelecimento"));
-    linha(35, QStringLiteral("CNPJ:"), QStringLiteral("CNPJ_Estab"), 120, QStringLiteral("Contrato nº:"),
+    linha(35, QStringLiteral("CNPJ:"), QStringLiteral("CNPJ_Estab"), 116, QStringLiteral("Contrato nº:"),
           QStringLiteral("Contrato"));
     linha(41, QStringLiteral("Data do cadastro:"), QStringLiteral("Dta_Cadast"));
 
     e << box(QRectF(0, 56, w, 56));
     e << text(QStringLiteral("CLIENTE"), QRectF(2, 57, w - 4, 6), 9, true);
     linha(63, QStringLiteral("Nome:"), QStringLiteral("Cliente"));
-    linha(69, QStringLiteral("CPF:"), QStringLiteral("CPF_Cliente"), 120, QStringLiteral("Nascimento:"),
+    linha(69, QStringLiteral("CPF:"), QStringLiteral("CPF_Cliente"), 116, QStringLiteral("Nascimento:"),
           QStringLiteral("DtNasc"));
     linha(75, QStringLiteral("Endereço:"), QStringLiteral("Endereco"));
-    linha(81, QStringLiteral("Bairro:"), QStringLiteral("Bairro"), 120, QStringLiteral("CEP:"),
+    linha(81, QStringLiteral("Bairro:"), QStringLiteral("Bairro"), 116, QStringLiteral("CEP:"),
           QStringLiteral("CEP"));
-    linha(87, QStringLiteral("Cidade:"), QStringLiteral("Cidade"), 120, QStringLiteral("UF:"),
+    linha(87, QStringLiteral("Cidade:"), QStringLiteral("Cidade"), 116, QStringLiteral("UF:"),
           QStringLiteral("UF"));
-    linha(97, QStringLiteral("Limite de crédito (R$):"), QStringLiteral("Limite"), 120,
+    linha(97, QStringLiteral("Limite de crédito (R$):"), QStringLiteral("Limite"), 116,
           QStringLiteral("Vencimento (dia):"), QStringLiteral("Dia_Vcto"));
 
     ReportElement intro = text(

@@ -316,8 +316,9 @@ private slots:
                   << QString::number(d.findChild<QLineEdit *>("EdtLimitMens") == nullptr);
             d.findChild<QPushButton *>("BtnEnviarDados")->click();
         });
+        const QString padrinho = server::cpfWithDigits("267392548");
         QCOMPARE(visto, (QStringList{"FrmCadFidelidQOVA", "CONGREGACAO VILA MARIANA",
-                                     "CPF/CNPJ: 31.846.205/0001-77", "1", "1", "1"}));
+                                     "CPF/CNPJ: 267.392.548-" + padrinho.right(2), "1", "1", "1"}));
         QCOMPARE(fp->dialogs->texts(), QStringList{});
 
         const QString novo = server::cpfWithDigits("468135792");
