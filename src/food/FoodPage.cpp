@@ -16,6 +16,8 @@
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QRadioButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +88,12 @@ FoodPage::FoodPage(PageHost &host, QObject *parent)
         { QStringLiteral("Aguardando o Envio"), QStringLiteral("Aguardando Pagamento"),
             QStringLiteral("Créditos efetuados") },
         m_page);
+    // Three columns: the states side by side.
+    delete m_situacao->layout();
+    auto *colunas = new QHBoxLayout(m_situacao);
+    colunas->setContentsMargins(8, 2, 8, 2);
+    for (int i = 0; i < m_situacao->count(); ++i)
+        colunas->addWidget(m_situacao->item(i));
     m_situacao->setGeometry(220, 2, 530, 50);
     // Display only: the user never changes the state here.
     for (int i = 0; i < 3; ++i)

@@ -2,7 +2,6 @@
 
 #include "shell/TFrmPrincipal.h"
 
-#include "common/Messages.h"
 #include "common/TFuncao.h"
 #include "institution/ReportsPage.h"
 #include "loyalty/DebitoMensal.h"
@@ -30,7 +29,8 @@ void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage, ReportsPage &repor
 
     // Option 2 of a loyalty institution's reports: the invoices credited over a period.
     auto anterior = reports.documentHook;
-    reports.documentHook = [&frame, anterior](int option, const QString &competence) {
+    reports.documentHook = [&frame, anterior](
+                               int option, const QString &competence, const QString &cpf) {
         if (option == 2 && frame.state().institutionType == u"4") {
             QString inicio, fim;
             TFuncao::Periodo(inicio, fim);
@@ -42,12 +42,9 @@ void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage, ReportsPage &repor
                     wc.cnpjEstac = frame.state().stationCnpj;
                 chamadasFidelidade::getFatFidelid(wc, frame.state().companyName, d1, d2);
             }
-            return;
+            return true;
         }
-        if (anterior)
-            anterior(option, competence);
-        else
-            MsgZentrix(QStringLiteral("Este documento ainda não está disponível nesta estação."));
+        return anterior && anterior(option, competence, cpf);
     };
 }
 
