@@ -91,6 +91,10 @@ private:
     void sucesso(const QString &texto);
     void falha(const QString &texto);
     void recusa(const QString &texto);
+    // The first value of a query's first row (empty without a row); nullopt when the
+    // call failed or the server refused it (its message shown), so that no decision is
+    // taken on a guess.
+    std::optional<QString> valorUnico(const QString &sql);
     bool perguntaTexto(const QString &titulo, const QString &prompt, QString &valor);
 
     TDM &m_dm;
