@@ -1,5 +1,6 @@
 #include "DemoSeed.h"
 #include "DemoSalesHistory.h"
+#include "DemoSeedFood.h"
 
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -457,6 +458,8 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
 
     if (ok)
         ok = seedSalesHistory(db, today, error);
+    if (ok)
+        ok = seedFoodDocuments(db, today, error);
     if (!ok) {
         db.rollback();
         return false;

@@ -6,7 +6,9 @@
 #include "ClockOperations.h"
 #include "DailyClosingOperations.h"
 #include "EmployeeCardOperations.h"
+#include "FoodOperations.h"
 #include "ReportOperations.h"
+#include "ServiceInvoiceOperations.h"
 #include "SqlOperations.h"
 
 namespace zx::server {
@@ -33,6 +35,8 @@ void registerServedOperations(
     add(registry, std::make_unique<ReportOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<CardPeriodOperations>(db));
     add(registry, std::make_unique<DailyClosingOperations>(db, clock));
+    add(registry, std::make_unique<ServiceInvoiceOperations>(db, options.operatorCnpj, clock));
+    add(registry, std::make_unique<FoodOperations>(db, options.operatorCnpj, clock));
 }
 
 } // namespace zx::server

@@ -1,4 +1,5 @@
 #include "ServerSchema.h"
+#include "ServerSchemaDocuments.h"
 
 #include <QHash>
 
@@ -108,6 +109,7 @@ QList<TableDef> buildTables()
         { { "CHAVE_RPS", K::Int }, { "DATA_RPS", K::Date }, { "CNPJ_TOMAD" }, { "INSCR_MUNIC" },
             { "NOTA_RPS", K::Int }, { "VALOR_RPS", K::Money }, { "SITUA_RPS" } },
         { "CHAVE_RPS" }, { { "INSCR_MUNIC" } } });
+    appendDocumentTables(t);
     return t;
 }
 

@@ -12,7 +12,8 @@ QList<ServiceHandler::OperationKey> SqlOperations::operations() const
         { QStringLiteral("kv3"), QStringLiteral("execTrans") } };
 }
 
-SqlService::Caller SqlOperations::caller(const OperationCall &call, QString *refused)
+SqlService::Caller SqlOperations::caller(
+    const OperationCall &call, QString *refused, QString *wrong)
 {
     const auto id = protocol::identityText(
         call.spec->identity, call.values.value(call.spec->params.first().name));
@@ -23,9 +24,15 @@ SqlService::Caller SqlOperations::caller(const OperationCall &call, QString *ref
     const qsizetype sep = credentials.indexOf(QLatin1String("|_|"));
     if (sep < 0)
         return SqlService::Caller::Station;
-    if (m_accounts.isStaff(credentials.left(sep), credentials.mid(sep + 3)))
+    const QString login = credentials.left(sep);
+    QString owner;
+    const QString no = login.trimmed().isEmpty()
+        ? QStringLiteral("USUARIO INEXISTENTE")
+        : m_accounts.checkPassword(login, credentials.mid(sep + 3), &owner);
+    if (no.isEmpty() && !m_operatorCnpj.isEmpty() && owner == m_operatorCnpj)
         return SqlService::Caller::Staff;
-    *refused = credentials.left(sep);
+    *refused = login;
+    *wrong = no;
     return SqlService::Caller::Station;
 }
 
@@ -42,10 +49,10 @@ OperationResult SqlOperations::handle(const OperationCall &call)
         }
         return r;
     }
-    QString notStaff;
-    const SqlService::Caller who = caller(call, &notStaff);
+    QString notStaff, wrong;
+    const SqlService::Caller who = caller(call, &notStaff, &wrong);
     if (name == u"getDSXML2") {
-        r.value = m_sql.query(call.text("sql"), who);
+        r.value = wrong.isEmpty() ? m_sql.query(call.text("sql"), who) : errorReply(wrong);
     } else if (name == u"execSQL2") {
         QString why;
         r.value = m_sql.exec(call.text("sql"), &why, who);

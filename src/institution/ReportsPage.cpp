@@ -178,12 +178,10 @@ void ReportsPage::rgOpcFuncClick()
     }
 }
 
-void ReportsPage::documento(int option, const QString &competence)
+void ReportsPage::documento(int option, const QString &competence, const QString &cpf)
 {
-    if (documentHook) {
-        documentHook(option, competence);
+    if (documentHook && documentHook(option, competence, cpf))
         return;
-    }
     MsgZentrix(QStringLiteral("Este documento ainda não está disponível nesta estação."));
 }
 
@@ -245,7 +243,7 @@ void ReportsPage::btnImpFuncClick()
             return;
         }
         if (t == u"3" || t == u"4")
-            documento(4, compet);
+            documento(4, compet, cpf);
         else
             m_resultado = printer.impFuncAnalit(kind, cpf, compet);
         break;
@@ -256,7 +254,7 @@ void ReportsPage::btnImpFuncClick()
             return;
         }
         if (t == u"3" || t == u"4")
-            documento(5, compet);
+            documento(5, compet, cpf);
         else
             m_resultado = printer.impFuncPend(
                 QStringLiteral("1"), m_cartao->text().trimmed(), m_parcFut->isChecked());

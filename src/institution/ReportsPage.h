@@ -32,9 +32,10 @@ public:
     QWidget *widget() const { return m_page; }
     QString ultimoResultado() const { return m_resultado; }
 
-    // The documents of other pages: the option's index and the competence. Until one
-    // is set, the option says the document is not available yet.
-    std::function<void(int option, const QString &competence)> documentHook;
+    // The documents of other pages: the option's index, the competence and the CPF's
+    // digits; true when the hook handled the option. Until one is set (or when it does
+    // not handle the option), the option says the document is not available yet.
+    std::function<bool(int option, const QString &competence, const QString &cpf)> documentHook;
 
     // Default competence from today: days 1 to 25 the previous month, later this one.
     static QString defaultCompetence(const QDate &today);
@@ -48,7 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void documento(int option, const QString &competence);
+    void documento(int option, const QString &competence, const QString &cpf = {});
     // Option 1 at loyalty institutions: the authorizations of a period of at most 45 days.
     QString autorizacoesPorPeriodo();
     QString tipo() const;

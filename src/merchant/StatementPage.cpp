@@ -281,6 +281,10 @@ void StatementPage::btnImpRelatClick()
         break;
     }
     case 6:
+        if (notaFiscalHook) {
+            notaFiscalHook(typed(m_compet));
+            return;
+        }
         MsgZentrix(QStringLiteral("A Nota Fiscal Eletrônica ainda não está disponível nesta "
                                   "estação."));
         return;

@@ -6,6 +6,7 @@
 #include "pagekit/PageHost.h"
 
 #include <QObject>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -25,6 +26,9 @@ public:
     QWidget *widget() const { return m_page; }
     // The last file a report gave (data file or spreadsheet), empty when none.
     QString ultimoResultado() const { return m_resultado; }
+    // The service-invoice print, for the station's CNPJ and the competence typed; until
+    // one is set the option says the invoice is not available yet.
+    std::function<void(const QString &competence)> notaFiscalHook;
 
 public slots:
     void RGOpcaoClick();

@@ -4,6 +4,8 @@
 #include "shell/TFrmPrincipal.h"
 
 #include "common/TFuncao.h"
+#include "food/FoodDocuments.h"
+#include "food/FoodPage.h"
 #include "institution/CompanySwitch.h"
 #include "institution/FuncPage.h"
 #include "institution/ReportsPage.h"
@@ -22,8 +24,14 @@ void composePages(TFrmPrincipal &frame)
     composeServiceClient(frame, Twc::instance());
     new CardPage(frame, &frame);
     new FuncPage(frame, &frame);
-    new StatementPage(frame, &frame);
-    new ReportsPage(frame, &frame);
+    auto *statements = new StatementPage(frame, &frame);
+    auto *reports = new ReportsPage(frame, &frame);
+    new FoodPage(frame, &frame);
+    reports->documentHook = [&frame](int option, const QString &competence, const QString &cpf) {
+        return food::abreDocumento(frame, option, competence, cpf);
+    };
+    statements->notaFiscalHook
+        = [&frame](const QString &competence) { food::notaFiscalEstacao(frame, competence); };
     new TrocaEmpresa(frame, &frame);
     new AcessoConsole(frame, &frame);
 

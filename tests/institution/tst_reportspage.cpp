@@ -131,7 +131,10 @@ void TstReportsPage::checksBeforeRequesting()
     imprimir->click();
     QCOMPARE(fp.dialogs->messages.size(), 1); // not available yet
     QList<int> asked;
-    page.documentHook = [&asked](int option, const QString &) { asked << option; };
+    page.documentHook = [&asked](int option, const QString &, const QString &) {
+        asked << option;
+        return true;
+    };
     imprimir->click();
     QCOMPARE(asked, QList<int> { 1 });
 }

@@ -21,7 +21,8 @@ const QSet<QString> kServed
           "kv3.getAntParcFut", "kv3.ajustAcum", "kv3.ajustAcumTp2", "kv3.altIdUser",
           "kv3.incFuncXML", "kv2.getFuncSint", "kv2.getFuncAnalit", "kv2.getAutApFec",
           "kv2.getRelAut", "kv2.getERF", "kv2.getDebResFc", "kv2.getAutUserPer",
-          "servico.dispFechDiar" };
+          "servico.dispFechDiar", "kv2.getTxtNFe", "kv2.setNF_RPS", "kv2.getNfPdf", "kv2.addRPS",
+          "kv2.setRPSTx", "kv2.getCodCPTFol", "kv2.getResFcAl", "kv3.setAjusFinFood" };
 
 class FixedAnswer : public ServiceHandler {
 public:
@@ -105,11 +106,11 @@ private slots:
         // The first operation is free: a refused handler registers none of its operations.
         QVERIFY(!reg.add(std::make_unique<FixedAnswer>(
                              QList<ServiceHandler::OperationKey> {
-                                 { "kv2", "getResFcAl" }, { service, operation } },
+                                 { "kv3", "getConfFood" }, { service, operation } },
                              "x"),
             &error));
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY(!reg.serves("kv2", "getResFcAl"));
+        QVERIFY(!reg.serves("kv3", "getConfFood"));
         QCOMPARE(reg.serves(service, operation), kServed.contains(service + u'.' + operation));
     }
 
@@ -119,9 +120,9 @@ private slots:
     {
         zxtest::DemoServer d;
         QVERIFY(d.dispatcher().registry().add(std::make_unique<FixedAnswer>(
-            QList<ServiceHandler::OperationKey> { { "kv2", "getTxtNFe" } }, "RELATORIO")));
-        QCOMPARE(d.callText("kv2", "getTxtNFe", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
-        QCOMPARE(d.callText("kv2", "getTxtNFe", { "pedido" }, d.now.date().addDays(-5)),
+            QList<ServiceHandler::OperationKey> { { "kv2", "getFatFidelid" } }, "RELATORIO")));
+        QCOMPARE(d.callText("kv2", "getFatFidelid", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
+        QCOMPARE(d.callText("kv2", "getFatFidelid", { "pedido" }, d.now.date().addDays(-5)),
             QStringLiteral("no"));
         QVERIFY(!d.dispatcher().registry().serves("kv2", "getTtDebFc"));
     }

@@ -85,7 +85,7 @@ private slots:
             << "SOAPAction";
         QTest::newRow("declared, not served (kv2)")
             << "kv2"
-            << envelope("getTxtNFe",
+            << envelope("getTtDebFc",
                    { { "idCliente", soap::XsdType::Base64Binary, QByteArray() },
                        { "prmCons", soap::XsdType::Base64Binary, QByteArray() } })
             << ""

@@ -1,0 +1,188 @@
+#include "FoodOperations.h"
+
+#include "ClosingService.h"
+#include "DocDigits.h"
+#include "ReplyText.h"
+#include "WriterLock.h"
+#include "service/protocol/RecordList.h"
+#include "service/protocol/TRegist.h"
+
+#include <QMap>
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zx::server {
+
+namespace {
+
+struct Request {
+    protocol::TRegist row;
+    bool ok = false;
+    QString operator[](const char *name) const
+    {
+        return protocol::vlrRegByName(row, QLatin1String(name)).trimmed();
+    }
+};
+
+Request parse(const QString &text)
+{
+    protocol::TblTemp rows;
+    Request r;
+    if (protocol::setTblTempXMLSt(text, rows) && !rows.isEmpty()) {
+        r.row = rows.first();
+        r.ok = true;
+    }
+    return r;
+}
+
+QSqlQuery prepared(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (qsizetype i = 0; i < binds.size(); ++i)
+        q.bindValue(int(i), binds[i]);
+    return q;
+}
+
+bool run(QSqlQuery &q)
+{
+    if (!q.exec()) {
+        qWarning("zentrix-server: %s", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+QDate isoDate(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+QList<ServiceHandler::OperationKey> FoodOperations::operations() const
+{
+    return { { QStringLiteral("kv3"), QStringLiteral("setAjusFinFood") },
+        { QStringLiteral("kv2"), QStringLiteral("getResFcAl") } };
+}
+
+OperationResult FoodOperations::handle(const OperationCall &call)
+{
+    OperationResult r;
+    if (!call.identityOk)
+        r.value = errorReply(kIdentityRefused);
+    else if (call.name() == u"setAjusFinFood")
+        r.value = release(call.text("prmAjfinFood"));
+    else
+        r.value = creditSummary(call.text("prmCons"));
+    return r;
+}
+
+QString FoodOperations::release(const QString &text)
+{
+    const Request q = parse(text);
+    if (!q.ok)
+        return errorReply(QStringLiteral("REQUISICAO INVALIDA"));
+    const QString bank = q["BANCO_BOLET"];
+    const QString slip = q["NOSNR_BOLET"];
+    const QString key = q["CHAVE_FOOD"];
+    if (bank.isEmpty() || slip.isEmpty())
+        return errorReply(QStringLiteral("BOLETO DA FATURA NAO INFORMADO"));
+    // The invoice is named by its slip (and its key when given): only whoever holds the
+    // institution's slip of that invoice can release it.
+    QString sql = QStringLiteral(
+        "SELECT AL.CHAVE_FOOD, AL.SITUA_FOOD, AL.CNPJ_FOOD, B.CNPJE_BOLET, I.TIPO_INSTI "
+        "FROM KV_FOOD AL JOIN boleto B ON AL.NOSNR_FOOD = B.NOSNR_BOLET AND AL.BANCO_FOOD = "
+        "B.BANCO_BOLET LEFT JOIN KV_INSTITUICAO I ON I.CNPJ_INSTI = AL.CNPJ_FOOD "
+        "WHERE B.BANCO_BOLET = ? AND B.NOSNR_BOLET = ?");
+    QVariantList binds { bank, slip };
+    if (!key.isEmpty()) {
+        bool ok = false;
+        const qint64 k = key.toLongLong(&ok);
+        if (!ok)
+            return errorReply(QStringLiteral("FATURA INVALIDA"));
+        sql += QStringLiteral(" AND AL.CHAVE_FOOD = ?");
+        binds << k;
+    }
+    QMutexLocker turn(&writerLock());
+    QSqlQuery s = prepared(m_db, sql, binds);
+    if (!run(s))
+        return errorReply(QStringLiteral("FALHA AO LER A FATURA"));
+    if (!s.next())
+        return errorReply(QStringLiteral("FATURA NAO ENCONTRADA PARA O BOLETO INFORMADO"));
+    const qint64 invoice = s.value(0).toLongLong();
+    const QString state = s.value(1).toString();
+    if (s.value(2).toString() != s.value(3).toString() || s.value(4).toString() != u"4")
+        return errorReply(QStringLiteral("A INSTITUICAO DA FATURA NAO LIBERA CREDITOS"));
+    if (state == u"B")
+        return errorReply(QStringLiteral("OS CREDITOS DA FATURA %1 JA FORAM LIBERADOS").arg(invoice));
+    if (state != u"A")
+        return errorReply(QStringLiteral("A FATURA %1 AINDA NAO FOI ENVIADA").arg(invoice));
+    QSqlQuery u = prepared(m_db,
+        QStringLiteral("UPDATE KV_FOOD SET SITUA_FOOD = ? WHERE CHAVE_FOOD = ? AND SITUA_FOOD = ?"),
+        { QStringLiteral("B"), invoice, QStringLiteral("A") });
+    if (!run(u) || u.numRowsAffected() != 1)
+        return errorReply(QStringLiteral("FALHA AO LIBERAR OS CREDITOS"));
+    return QStringLiteral("SUCESSO: CREDITOS DA FATURA %1 LIBERADOS").arg(invoice);
+}
+
+QString FoodOperations::creditSummary(const QString &text)
+{
+    const Request q = parse(text);
+    if (!q.ok)
+        return errorReply(QStringLiteral("REQUISICAO INVALIDA"));
+    const QString inst = digitsOf(q["CNPJ_INSTI"]);
+    const QString cpf = digitsOf(q["NUMER_CPF"]);
+    const QString answer = m_accounts.validateUser(protocol::recordListText(
+        { "LOGIN_USER", "SENHA_USER", "CNPJ_FORNE" }, { q["LOGIN_USER"], q["SENHA_USER"], inst }));
+    if (answer != u"SUCESSO")
+        return answer;
+    if (cpf.isEmpty())
+        return errorReply(QStringLiteral("CPF NAO INFORMADO"));
+    struct Totals {
+        Money credit, purchases;
+    };
+    QMap<QString, Totals> byCompetence; // "yyyyMM" orders them
+    auto slot = [&](const QDate &d) -> Totals & {
+        const Competence c = Competence::of(d);
+        return byCompetence[QStringLiteral("%1%2").arg(c.year).arg(c.month, 2, 10, QLatin1Char('0'))];
+    };
+    // Credits: the items of the institution's invoices whose credits were loaded.
+    QSqlQuery credits = prepared(m_db,
+        QStringLiteral("SELECT AL.DTHOR_FOOD, IT.VALOR_ITFOO FROM KV_ITFOOD IT JOIN KV_FOOD AL "
+                       "ON IT.CHAVE_FOOD = AL.CHAVE_FOOD WHERE AL.CNPJ_FOOD = ? AND "
+                       "IT.CPF_ITFOOD = ? AND AL.SITUA_FOOD = ?"),
+        { inst, cpf, QStringLiteral("B") });
+    if (!run(credits))
+        return errorReply(QStringLiteral("FALHA AO LER OS CREDITOS"));
+    while (credits.next()) {
+        Totals &t = slot(isoDate(credits.value(0)));
+        t.credit = t.credit + Money::fromCents(credits.value(1).toLongLong());
+    }
+    // Purchases: the card's authorized sales.
+    QSqlQuery sales = prepared(m_db,
+        QStringLiteral("SELECT DATA_VENDA, VALOR_VENDA FROM KV_VENDA WHERE CNPJ_INSTI = ? AND "
+                       "CPF_FUNCI = ? AND SITUA_VENDA = ?"),
+        { inst, cpf, QStringLiteral("A") });
+    if (!run(sales))
+        return errorReply(QStringLiteral("FALHA AO LER AS COMPRAS"));
+    while (sales.next()) {
+        Totals &t = slot(isoDate(sales.value(0)));
+        t.purchases = t.purchases + Money::fromCents(sales.value(1).toLongLong());
+    }
+    QSqlQuery who = prepared(m_db,
+        QStringLiteral("SELECT DESCR_FUNCI FROM KV_FUNCIONARIO WHERE CNPJ_INSTI = ? AND CPF_FUNCI = ?"),
+        { inst, cpf });
+    if (!run(who) || !who.next())
+        return errorReply(QStringLiteral("CPF NAO E COLABORADOR DA INSTITUICAO"));
+    const QString name = replyValue(who.value(0).toString());
+    QList<QStringList> rows;
+    for (auto it = byCompetence.cbegin(); it != byCompetence.cend(); ++it)
+        rows << QStringList { it.key().mid(4) + u'/' + it.key().left(4),
+            it->credit.format(2, true), it->purchases.format(2, true), name };
+    return protocol::joinLines(protocol::getXMLListV(
+        { "COMPET", "TOTAL_CREDITO", "TOTAL_COMPRAS", "DESCR_FUNCI" }, rows));
+}
+
+} // namespace zx::server
