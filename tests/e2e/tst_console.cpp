@@ -3,7 +3,8 @@
 // the login then uses), instalments, the employee look-up by each argument kind, name
 // and grace period, authorization details, an institution blocked (its next sale
 // refused) and unblocked, the pending service invoices; the same changes with a
-// merchant's web user refused with nothing changed; and the "NF_TQB" run.
+// merchant's web user refused with nothing changed; the service-invoice batch and return
+// files; and the "NF_TQB" run.
 #include "helper_server.h"
 #include "helper_typing.h"
 
@@ -14,6 +15,7 @@
 #include "DocDigits.h"
 #include "institution/console/AcessoConsole.h"
 #include "institution/console/TfrmManBD.h"
+#include "config/StationSettings.h"
 #include "localstore/TDM.h"
 #include "platform/fakes/FakePlatform.h"
 #include "service/ServiceSettings.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace zx;
@@ -359,6 +362,48 @@ private slots:
             click(c, "btnConsRPSPend");
             QCOMPARE(srv->log().size(), before);
         });
+    }
+
+    // The batch of the first company saved where the user chose, nothing written for the second company (nothing pending there), and
+    // the city's return file sent: its invoice number lands on the server.
+    void batchFetchedAndReturnSent()
+    {
+        station(facts().merchantCnpj);
+        QTemporaryDir out;
+        const QString batchPath = out.filePath("NfsEnviar.txt");
+        const QString emptyPath = out.filePath("outra/NfsEnviar.txt");
+        const QString returnPath = out.filePath("retorno.txt");
+        {
+            QFile r(returnPath);
+            QVERIFY(r.open(QIODevice::WriteOnly));
+            r.write(QStringLiteral("\r\nN|1|21|AA11-BB22|%1\r\n").arg(QDate::currentDate().toString("yyyy-MM-dd")).toLatin1());
+        }
+        QString reply;
+        asStaff([&](TfrmManBD &c) {
+            fp->dialogs->formHandlers.push_front([](QDialog &) { return int(QDialog::Accepted); });
+            fp->dialogs->fileAnswers.push_back(batchPath);
+            click(c, "BtnGerTxt");
+            fp->dialogs->formHandlers.push_front([](QDialog &d) {
+                zxtest::byName<QAbstractButton>(&d, QStringLiteral("RGTipCanc_1"))->click();
+                return int(QDialog::Accepted);
+            });
+            fp->dialogs->fileAnswers.push_back(emptyPath);
+            click(c, "BtnGerTxt");
+            QCOMPARE(fp->dialogs->lastText(), QStringLiteral("Não existe RPS pendente para a geração de NF"));
+            fp->dialogs->fileAnswers.push_back(returnPath);
+            click(c, "BtnEnvRetorno");
+            reply = fp->dialogs->lastText();
+        });
+        QFile batch(batchPath);
+        QVERIFY(batch.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(batch.readAll());
+        QVERIFY2(text.startsWith("H|004728|") && text.endsWith("\r\n"), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("|%1|89.90|").arg(facts().foodCnpj)), qPrintable(text));
+        QVERIFY(!QFile::exists(emptyPath));
+        // The last folder chosen is kept, also when nothing was written there.
+        QCOMPARE(QDir::fromNativeSeparators(StationSettings().pathRemess()), out.filePath("outra"));
+        QVERIFY2(reply.startsWith("SUCESSO: 1 NF-e registrada(s)"), qPrintable(reply));
+        QCOMPARE(server("SELECT NOTA_RPS FROM rps WHERE CHAVE_RPS = ?", { 1 }), "21");
     }
 
     // The merchant's own web user opens the console for its company, but the server

@@ -357,9 +357,16 @@ void TfrmManBD::montaInternas(QWidget *page)
 void TfrmManBD::montaNotaFiscal(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
+    BtnGerTxt = botao("BtnGerTxt",
+        QStringLiteral("Gerar arquivo com as notas pendentes para posterior envio ao site da Prefeitura"));
+    BtnEnvRetorno = botao("BtnEnvRetorno",
+        QStringLiteral("Enviar arquivo de retorno gerado pelo site da Prefeitura ao servidor ZENTrix"));
     btnConsRPSPend = botao("btnConsRPSPend", QStringLiteral("Qtde de RPS pendente para envio"));
-    v->addWidget(btnConsRPSPend);
+    for (QPushButton *b : { BtnGerTxt, BtnEnvRetorno, btnConsRPSPend })
+        v->addWidget(b);
     v->addStretch();
+    connect(BtnGerTxt, &QPushButton::clicked, this, &TfrmManBD::BtnGerTxtClick);
+    connect(BtnEnvRetorno, &QPushButton::clicked, this, &TfrmManBD::BtnEnvRetornoClick);
     connect(btnConsRPSPend, &QPushButton::clicked, this, &TfrmManBD::btnConsRPSPendClick);
 }
 

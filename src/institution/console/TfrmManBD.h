@@ -67,6 +67,8 @@ public slots:
     void BtnVerSituacClick();
     void btnConsContratClick();
     void btnAltContratoClick();
+    void BtnGerTxtClick();
+    void BtnEnvRetornoClick();
     void btnConsRPSPendClick();
 
 protected:
@@ -128,7 +130,7 @@ private:
     QLineEdit *edtArgum, *edtNomUsCad, *edtCPFCad, *EdtCNPJInsti, *EdtCNPJDadAut,
         *EdtNrAutDadAut, *edtNrContrato;
     // Nota Fiscal Eletrônica
-    QPushButton *btnConsRPSPend;
+    QPushButton *BtnGerTxt, *BtnEnvRetorno, *btnConsRPSPend;
 };
 
 } // namespace zx
