@@ -34,11 +34,16 @@ int SqlAuthorizer::onAccess(
     };
     switch (action) {
     case SQLITE_READ:
+        if (table.compare(QLatin1String("KV_FUNCIONARIO"), Qt::CaseInsensitive) == 0
+            && column.compare(QLatin1String("CNPJ_INSTI"), Qt::CaseInsensitive) == 0)
+            me->m_readsInstitution = true;
         // A read without a column name is a table scan for count(*) and the like.
         if (column.isEmpty() || SqlRights::mayRead(table, column))
             return SQLITE_OK;
         return deny(QStringLiteral("Leitura não permitida: %1.%2").arg(table, column));
     case SQLITE_UPDATE:
+        if (table.compare(QLatin1String("KV_FUNCIONARIO"), Qt::CaseInsensitive) == 0)
+            me->m_updatesEmployees = true;
         if (!SqlRights::mayWrite(table, column))
             return deny(QStringLiteral("Alteração não permitida: %1.%2").arg(table, column));
         if (SqlRights::staffOnly(table, column) && !me->m_staff)
@@ -54,6 +59,14 @@ int SqlAuthorizer::onAccess(
     default:
         return deny(QStringLiteral("Operação não permitida no SQL"));
     }
+}
+
+QString SqlAuthorizer::statementRefusal() const
+{
+    if (!m_staff && m_updatesEmployees && !m_readsInstitution)
+        return QStringLiteral("Alteração de KV_FUNCIONARIO sem a instituição (CNPJ_INSTI) somente com "
+                              "credenciais da equipe da rede");
+    return {};
 }
 
 } // namespace zx::server

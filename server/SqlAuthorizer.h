@@ -21,6 +21,10 @@ public:
 
     // Why the statement was refused, empty when it was not.
     QString refusal() const { return m_refusal; }
+    // Why the prepared statement as a whole is refused, empty when it is not: a change
+    // of employees that does not name their institution reaches every institution's
+    // copy of them (the console's name correction), which only the staff may do.
+    QString statementRefusal() const;
 
 private:
     static int onAccess(
@@ -29,6 +33,8 @@ private:
     sqlite3 *m_handle = nullptr;
     bool m_staff = false;
     QString m_refusal;
+    bool m_updatesEmployees = false;
+    bool m_readsInstitution = false;
 };
 
 } // namespace zx::server

@@ -94,7 +94,7 @@ const Pairs &staff()
     static const Pairs p = {
         { "KV_USUARIO", writable().value("KV_USUARIO") },
         { "KV_INSTITUICAO", words("SITUA_INSTI NUMER_CONTRA") },
-        { "KV_FORNECEDOR", words("MXPAR_FORNE") },
+        { "KV_FORNECEDOR", words("MXPAR_FORNE ID_ALGOR") },
         { "KV_NAOBLOQUEAR", writable().value("KV_NAOBLOQUEAR") },
     };
     return p;
@@ -121,6 +121,14 @@ bool SqlRights::mayWrite(const QString &table, const QString &column)
 bool SqlRights::staffOnly(const QString &table, const QString &column)
 {
     return has(staff(), table, column);
+}
+
+bool SqlRights::staffOnlyInsert(const QString &table)
+{
+    // A new company (its person, institution and merchant rows) is registered by the
+    // staff; no station adds rows to those tables.
+    static const QSet<QString> tables = words("KV_PESSOA KV_INSTITUICAO KV_FORNECEDOR");
+    return tables.contains(table.toUpper());
 }
 
 QStringList SqlRights::readableColumns(const QString &table)

@@ -56,6 +56,10 @@ bool prepare(const QSqlDatabase &db, QSqlQuery &q, const SqlStatement &st,
         *error = rights.refusal().isEmpty() ? q.lastError().text() : rights.refusal();
         return false;
     }
+    if (const QString why = rights.statementRefusal(); !why.isEmpty()) {
+        *error = why;
+        return false;
+    }
     for (qsizetype i = 0; i < st.binds.size(); ++i)
         q.bindValue(int(i), st.binds[i]);
     return true;
@@ -160,6 +164,11 @@ bool SqlService::exec(const QString &sql, QString *error, Caller caller)
     const SqlStatement &st = *tr.statement;
     if (st.verb == SqlStatement::Verb::Select) {
         err = QStringLiteral("Uma consulta não altera dados");
+        return false;
+    }
+    if (st.verb == SqlStatement::Verb::Insert && SqlRights::staffOnlyInsert(st.insertTable)
+        && caller != Caller::Staff) {
+        err = QStringLiteral("Inclusão em %1 somente com credenciais da equipe da rede").arg(st.insertTable);
         return false;
     }
     for (const QString &c : st.insertColumns) {

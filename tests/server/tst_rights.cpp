@@ -21,10 +21,11 @@ QString snapshot(QSqlDatabase db)
     QString out;
     QSqlQuery q(db);
     for (const char *sql : { "select NUMER_CARTA, LIMIT_CARTA, SITUA_CARTA from KV_CARTAO",
-             "select CPF_FUNCI, SENHA_FUNCI from KV_FUNCIONARIO",
+             "select CPF_FUNCI, SENHA_FUNCI, DESCR_FUNCI from KV_FUNCIONARIO",
              "select LOGIN_USUAR, SENHA_USUAR, VENDA_USUAR from KV_USUARIO",
              "select CNPJ_INSTI, SITUA_INSTI, NUMER_CONTRA from KV_INSTITUICAO",
-             "select CNPJ_FORNE, MXPAR_FORNE from KV_FORNECEDOR",
+             "select CNPJ_FORNE, MXPAR_FORNE, ID_ALGOR from KV_FORNECEDOR",
+             "select count(*) from KV_PESSOA",
              "select count(*) from KV_NAOBLOQUEAR" }) {
         q.exec(QString::fromLatin1(sql));
         while (q.next())
@@ -172,6 +173,13 @@ private slots:
                 + f.institutionUser + "]",
             "insert into KV_NAOBLOQUEAR (CPF_FUNCI, CNPJ_INSTI, DATA_INCLU) values(ENCRIP["
                 + cpfWithDigits("318554217") + "], ENCRIP[" + f.payrollCnpj + "], '2030-01-01')",
+            "update kv_fornecedor set ID_ALGOR = 'RVR-1' where CNPJ_FORNE = ENCRIP[" + f.merchantCnpj + "]",
+            // the employee's name in every institution
+            "update KV_FUNCIONARIO set DESCR_FUNCI = ENCRIP[OUTRO NOME] where CPF_FUNCI = ENCRIP["
+                + cpfWithDigits("318554217") + "]",
+            "insert into kv_pessoa (CNPJ_PESSO, DESCR_PESSO, FANTA_PESSO, TIPO_PESSO, CHAVE_MUNIC, "
+            "CNPJ_RESPO) values (ENCRIP[" + cnpjWithDigits("998877660001") + "], ENCRIP[NOVA], ENCRIP[NOVA], "
+            "ENCRIP[2], 1, ENCRIP[" + cnpjWithDigits("998877660001") + "])",
         };
         for (const QString &sql : console) {
             const auto r = d.call("kv3", "execSQL2", { sql });
@@ -183,6 +191,12 @@ private slots:
         QVERIFY(d.call("kv3", "execSQL2",
                      { "update KV_CARTAO set IMPRE_CARTA = 2 where NUMER_CARTA = ENCRIP["
                          + f.card.number + "]" })
+                    .value.toBool());
+        // nor an employee's change within the institution
+        QVERIFY(d.call("kv3", "execSQL2",
+                     { "update KV_FUNCIONARIO FC set FC.CELUL_FUNCI = ENCRIP[11999990000] where "
+                       "FC.CNPJ_INSTI = ENCRIP[" + f.payrollCnpj + "] and FC.CPF_FUNCI = ENCRIP["
+                         + cpfWithDigits("318554217") + "]" })
                     .value.toBool());
     }
 

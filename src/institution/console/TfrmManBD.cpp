@@ -11,6 +11,7 @@
 #include "pagekit/RadioGroup.h"
 #include "platform/Platform.h"
 #include "service/TFrmAguaLogin.h"
+#include "service/protocol/RecordList.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -117,9 +118,11 @@ void TfrmManBD::montaBaseDados(QWidget *page)
     EdtVlrRec->setText(QStringLiteral("2.000,00"));
     EdtHistRec = campo("EdtHistRec");
     EdtNomRecib = campo("EdtNomRecib");
-    EdtNomRecib->setVisible(false);
+    EdtNomRecib->setParent(page);
+    EdtNomRecib->hide(); // kept for the actions, never shown
     EdtCNPJRec = campo("EdtCNPJRec");
-    EdtCNPJRec->setVisible(false);
+    EdtCNPJRec->setParent(page);
+    EdtCNPJRec->hide(); // kept for the actions, never shown
     BtnImpRecibo = botao("BtnImpRecibo", QStringLiteral("Imprimir Recibo"));
     f->addRow(QStringLiteral("Informe o valor do recibo:"), EdtVlrRec);
     f->addRow(QStringLiteral("Histórico:"), EdtHistRec);
@@ -281,9 +284,11 @@ void TfrmManBD::montaInternas(QWidget *page)
     BtnAltNomAtual->setEnabled(false);
     BtnInserCarenc->setEnabled(false);
     edtCPFCad = campo("edtCPFCad");
-    edtCPFCad->setVisible(false);
+    edtCPFCad->setParent(page);
+    edtCPFCad->hide(); // kept for the actions, never shown
     EdtCNPJInsti = campo("EdtCNPJInsti");
-    EdtCNPJInsti->setVisible(false);
+    EdtCNPJInsti->setParent(page);
+    EdtCNPJInsti->hide(); // kept for the actions, never shown
     gn->addWidget(rgTpPesq, 0, 0, 3, 1);
     gn->addWidget(lblArgPesq, 0, 1);
     gn->addWidget(edtArgum, 0, 2);
@@ -352,9 +357,16 @@ void TfrmManBD::montaInternas(QWidget *page)
 void TfrmManBD::montaNotaFiscal(QWidget *page)
 {
     auto *v = new QVBoxLayout(page);
+    BtnGerTxt = botao("BtnGerTxt",
+        QStringLiteral("Gerar arquivo com as notas pendentes para posterior envio ao site da Prefeitura"));
+    BtnEnvRetorno = botao("BtnEnvRetorno",
+        QStringLiteral("Enviar arquivo de retorno gerado pelo site da Prefeitura ao servidor ZENTrix"));
     btnConsRPSPend = botao("btnConsRPSPend", QStringLiteral("Qtde de RPS pendente para envio"));
-    v->addWidget(btnConsRPSPend);
+    for (QPushButton *b : { BtnGerTxt, BtnEnvRetorno, btnConsRPSPend })
+        v->addWidget(b);
     v->addStretch();
+    connect(BtnGerTxt, &QPushButton::clicked, this, &TfrmManBD::BtnGerTxtClick);
+    connect(BtnEnvRetorno, &QPushButton::clicked, this, &TfrmManBD::BtnEnvRetornoClick);
     connect(btnConsRPSPend, &QPushButton::clicked, this, &TfrmManBD::btnConsRPSPendClick);
 }
 
@@ -445,6 +457,22 @@ void TfrmManBD::falha(const QString &texto)
 void TfrmManBD::recusa(const QString &texto)
 {
     Platform::dialogs().message(kCaption, texto, MsgIcon::Warning, MsgButton::Ok);
+}
+
+std::optional<QString> TfrmManBD::valorUnico(const QString &sql)
+{
+    mostraAguarde(QStringLiteral("AGUARDE, buscando na Web"), m_wc.corAguarde);
+    const QString reply = m_wc.getDSXML(id(), sql, true);
+    fechaAguarde();
+    if (reply.startsWith(Twc::kErroClasse) || m_wc.trataErroServidor(reply, true))
+        return std::nullopt;
+    QString why;
+    const std::optional<protocol::TRegist> row = protocol::montRegUnicoXML(reply, &why);
+    if (!row && !why.isEmpty()) {
+        mostraMsgConexao(MsgConexao::Internet);
+        return std::nullopt;
+    }
+    return row && !row->valores.isEmpty() ? row->valores.first() : QString();
 }
 
 bool TfrmManBD::perguntaTexto(const QString &titulo, const QString &prompt, QString &valor)

@@ -67,6 +67,8 @@ public slots:
     void BtnVerSituacClick();
     void btnConsContratClick();
     void btnAltContratoClick();
+    void BtnGerTxtClick();
+    void BtnEnvRetornoClick();
     void btnConsRPSPendClick();
 
 protected:
@@ -91,6 +93,10 @@ private:
     void sucesso(const QString &texto);
     void falha(const QString &texto);
     void recusa(const QString &texto);
+    // The first value of a query's first row (empty without a row); nullopt when the
+    // call failed or the server refused it (its message shown), so that no decision is
+    // taken on a guess.
+    std::optional<QString> valorUnico(const QString &sql);
     bool perguntaTexto(const QString &titulo, const QString &prompt, QString &valor);
 
     TDM &m_dm;
@@ -124,7 +130,7 @@ private:
     QLineEdit *edtArgum, *edtNomUsCad, *edtCPFCad, *EdtCNPJInsti, *EdtCNPJDadAut,
         *EdtNrAutDadAut, *edtNrContrato;
     // Nota Fiscal Eletrônica
-    QPushButton *btnConsRPSPend;
+    QPushButton *BtnGerTxt, *BtnEnvRetorno, *btnConsRPSPend;
 };
 
 } // namespace zx

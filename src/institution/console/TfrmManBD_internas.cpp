@@ -84,12 +84,13 @@ void TfrmManBD::BtnAltLoginAtualClick()
         recusa(r);
         return;
     }
-    if (!m_wc.getVlrUnicoXML(id(), ConsoleSql::loginEmUso(novo)).trimmed().isEmpty()) {
+    const std::optional<QString> emUso = valorUnico(ConsoleSql::loginEmUso(novo));
+    if (!emUso)
+        return; // the look-up failed: nothing is changed on a guess
+    if (!emUso->trimmed().isEmpty()) {
         recusa(QStringLiteral("Esse login já está sendo utilizado!!!"));
         return;
     }
-    if (m_wc.ultimaFalha())
-        return; // the look-up failed: nothing is changed on a guess
     if (!confirma(QStringLiteral("Deseja mesmo alterar o login de ") + atual + QStringLiteral(" para ")
             + novo + QLatin1Char('?')))
         return;
@@ -206,13 +207,13 @@ void TfrmManBD::BtnInserCarencClick()
     const QString ate = Platform::clock().today().addDays(30).toString(QStringLiteral("yyyy-MM-dd"));
     const QString cpf = funcao::SoNumero(edtCPFCad->text());
     const QString insti = funcao::SoNumero(EdtCNPJInsti->text());
-    const QString existente = m_wc.getVlrUnicoXML(id(), ConsoleSql::leCarencia(cpf, insti));
-    if (m_wc.ultimaFalha()) {
+    const std::optional<QString> existente = valorUnico(ConsoleSql::leCarencia(cpf, insti));
+    if (!existente) {
         // Without knowing whether a row exists, a second one could be added.
         BtnInserCarenc->setEnabled(true);
         return;
     }
-    const bool altera = !existente.isEmpty();
+    const bool altera = !existente->isEmpty();
     const bool ok = enviaAlteracao(altera ? ConsoleSql::alteraCarencia(cpf, insti, ate)
                                           : ConsoleSql::incluiCarencia(cpf, insti, ate));
     BtnInserCarenc->setEnabled(true);
