@@ -26,6 +26,7 @@
 #include "service/Twc.h"
 #include "shell/TFrmPrincipal.h"
 
+#include <QDateTime>
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
@@ -189,6 +190,7 @@ private slots:
     void init()
     {
         fp = std::make_unique<FakePlatform>();
+        fp->clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         ServiceSettings::setBaseOverride(srv->base());
         Twc::instance().limpaLoginWeb();
         Twc::instance().cnpjEstac.clear();

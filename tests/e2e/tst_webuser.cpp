@@ -9,6 +9,7 @@
 #include "service/ServiceSettings.h"
 #include "service/Twc.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -49,6 +50,7 @@ private slots:
     void probeShowsTheServersGreeting()
     {
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         Twc wc;
         const QString greeting = wc.getConWS(true);
         QVERIFY(!greeting.isEmpty());
@@ -61,6 +63,7 @@ private slots:
     void wrongPasswordCachesNothingRightOneIsReused()
     {
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         const auto &demo = server::demoFacts();
         Twc wc;
         wc.cnpjEstac = demo.merchantCnpj;
@@ -92,6 +95,7 @@ private slots:
     void cancelledDialogMakesNoCall()
     {
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         Twc wc;
         const int before = calls(server);
         fp.dialogs->formHandlers.push_back([](QDialog &) { return int(QDialog::Rejected); });
@@ -120,6 +124,7 @@ private slots:
         ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         Twc wc;
         wc.versLocal = QStringLiteral("1.0.0.0");
         QString version;

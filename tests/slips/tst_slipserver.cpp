@@ -10,6 +10,7 @@
 #include "service/Twc.h"
 #include "slips/ImpressaoBoleto.h"
 
+#include <QDateTime>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,7 @@ private slots:
         QFETCH(QString, nosso);
         QFETCH(QString, mensagem);
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         ServiceSettings::setBaseOverride(server->base());
         Twc wc;
         const std::optional<TFrmVisuBoleto> form = preparaBoleto(wc, nosso);
@@ -102,6 +104,7 @@ private slots:
     void semConexao()
     {
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         ServiceSettings::setBaseOverride(QStringLiteral("http://127.0.0.1:1/"));
         Twc wc;
         QVERIFY(!imprimeBoleto(wc, server::demoFacts().slipFoodOpen));
@@ -117,6 +120,7 @@ private slots:
             || !sliptest::hasProgram("zbarimg", "zbar-tools"))
             return;
         FakePlatform fp;
+        fp.clock->current = QDateTime::currentDateTime(); // the server checks the station against its own date
         ServiceSettings::setBaseOverride(server->base());
         QTemporaryDir dir;
         const QString pdf = dir.filePath("boleto.pdf");
