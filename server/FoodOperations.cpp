@@ -3,12 +3,11 @@
 #include "ClosingService.h"
 #include "DocDigits.h"
 #include "ReplyText.h"
-#include "WriterLock.h"
+#include "WriteTransaction.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TRegist.h"
 
 #include <QMap>
-#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -105,7 +104,9 @@ QString FoodOperations::release(const QString &text)
         sql += QStringLiteral(" AND AL.CHAVE_FOOD = ?");
         binds << k;
     }
-    QMutexLocker turn(&writerLock());
+    WriteTransaction tx(m_db);
+    if (!tx.ok())
+        return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
     QSqlQuery s = prepared(m_db, sql, binds);
     if (!run(s))
         return errorReply(QStringLiteral("FALHA AO LER A FATURA"));
@@ -122,7 +123,8 @@ QString FoodOperations::release(const QString &text)
     QSqlQuery u = prepared(m_db,
         QStringLiteral("UPDATE KV_FOOD SET SITUA_FOOD = ? WHERE CHAVE_FOOD = ? AND SITUA_FOOD = ?"),
         { QStringLiteral("B"), invoice, QStringLiteral("A") });
-    if (!run(u) || u.numRowsAffected() != 1)
+    // Matching only state "A" keeps two servers from releasing the same invoice twice.
+    if (!run(u) || u.numRowsAffected() != 1 || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO LIBERAR OS CREDITOS"));
     return QStringLiteral("SUCESSO: CREDITOS DA FATURA %1 LIBERADOS").arg(invoice);
 }

@@ -5,12 +5,11 @@
 #include "ReplyText.h"
 #include "RpsFiles.h"
 #include "ServiceInvoicePdf.h"
-#include "WriterLock.h"
+#include "WriteTransaction.h"
 #include "common/core/Cp1252.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TRegist.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -162,15 +161,16 @@ QString ServiceInvoiceOperations::setReturn(const QString &file)
     const auto answers = parseRpsReturn(file, &why);
     if (!answers)
         return errorReply(why);
-    QMutexLocker turn(&writerLock());
-    if (!m_db.transaction())
+    WriteTransaction tx(m_db);
+    if (!tx.ok())
         return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
     int issued = 0, refused = 0;
-    auto fail = [&](const QString &message) {
-        m_db.rollback();
-        return errorReply(message);
-    };
+    // Rolled back when tx ends uncommitted.
+    auto fail = [](const QString &message) { return errorReply(message); };
     for (const RpsAnswer &a : *answers) {
+        // Two servers given the same return file: the second waits and finds it applied.
+        if (!tx.lockRow(QStringLiteral("rps"), QStringLiteral("CHAVE_RPS"), a.key))
+            return fail(QStringLiteral("FALHA AO LER OS RPS"));
         QSqlQuery st = prepared(m_db,
             QStringLiteral("SELECT R.NOTA_RPS, R.SITUA_RPS, R.INSCR_MUNIC, D.CHAVE_RPS FROM rps R "
                            "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS "
@@ -201,7 +201,7 @@ QString ServiceInvoiceOperations::setReturn(const QString &file)
             return fail(QStringLiteral("FALHA AO GRAVAR A NF-E"));
         ++(a.issued ? issued : refused);
     }
-    if (!m_db.commit())
+    if (!tx.commit())
         return fail(QStringLiteral("FALHA AO GRAVAR A NF-E"));
     return QStringLiteral("SUCESSO: %1 NF-e registrada(s), %2 RPS recusado(s) pela prefeitura")
         .arg(issued)
@@ -304,14 +304,12 @@ QString ServiceInvoiceOperations::addRps(const QString &text)
     if (!run(who) || !who.next())
         return errorReply(QStringLiteral("TOMADOR NAO CADASTRADO"));
 
-    QMutexLocker turn(&writerLock());
-    if (!m_db.transaction())
+    WriteTransaction tx(m_db);
+    if (!tx.ok())
         return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
     QSqlQuery last = prepared(m_db, QStringLiteral("SELECT MAX(CHAVE_RPS) FROM rps"), {});
-    if (!run(last)) {
-        m_db.rollback();
+    if (!run(last))
         return errorReply(QStringLiteral("FALHA AO GRAVAR O RPS"));
-    }
     const qint64 key = (last.next() ? last.value(0).toLongLong() : 0) + 1;
     QSqlQuery r = prepared(m_db,
         QStringLiteral("INSERT INTO rps (CHAVE_RPS, DATA_RPS, CNPJ_TOMAD, INSCR_MUNIC, NOTA_RPS, "
@@ -320,10 +318,8 @@ QString ServiceInvoiceOperations::addRps(const QString &text)
     QSqlQuery d = prepared(m_db,
         QStringLiteral("INSERT INTO KV_RPSDET (CHAVE_RPS, DESCR_SERVI, ALIQU_RPS) VALUES (?, ?, ?)"),
         { key, service, *rate });
-    if (!run(r) || !run(d) || !m_db.commit()) {
-        m_db.rollback();
+    if (!run(r) || !run(d) || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO GRAVAR O RPS"));
-    }
     return QStringLiteral("SUCESSO: CHAVE_RPS=%1|").arg(key);
 }
 
@@ -341,7 +337,9 @@ QString ServiceInvoiceOperations::setRate(const QString &text)
         return errorReply(QStringLiteral("RPS INVALIDO"));
     if (!rate)
         return errorReply(QStringLiteral("ALIQUOTA DO ISS INVALIDA"));
-    QMutexLocker turn(&writerLock());
+    WriteTransaction tx(m_db);
+    if (!tx.ok() || !tx.lockRow(QStringLiteral("rps"), QStringLiteral("CHAVE_RPS"), key))
+        return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
     QSqlQuery st = prepared(m_db,
         QStringLiteral("SELECT R.NOTA_RPS, D.CHAVE_RPS FROM rps R "
                        "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS WHERE R.CHAVE_RPS = ?"),
@@ -356,7 +354,7 @@ QString ServiceInvoiceOperations::setRate(const QString &text)
             ? QStringLiteral("INSERT INTO KV_RPSDET (ALIQU_RPS, CHAVE_RPS) VALUES (?, ?)")
             : QStringLiteral("UPDATE KV_RPSDET SET ALIQU_RPS = ? WHERE CHAVE_RPS = ?"),
         { *rate, key });
-    if (!run(u))
+    if (!run(u) || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO GRAVAR A ALIQUOTA"));
     return QStringLiteral("SUCESSO");
 }

@@ -63,7 +63,12 @@ int SqlAuthorizer::onAccess(
 
 QString SqlAuthorizer::statementRefusal() const
 {
-    if (!m_staff && m_updatesEmployees && !m_readsInstitution)
+    return employeeUpdateRefusal(m_staff, m_updatesEmployees, m_readsInstitution);
+}
+
+QString SqlAuthorizer::employeeUpdateRefusal(bool staff, bool updatesEmployees, bool readsInstitution)
+{
+    if (!staff && updatesEmployees && !readsInstitution)
         return QStringLiteral("Alteração de KV_FUNCIONARIO sem a instituição (CNPJ_INSTI) somente com "
                               "credenciais da equipe da rede");
     return {};

@@ -25,6 +25,9 @@ public:
     // of employees that does not name their institution reaches every institution's
     // copy of them (the console's name correction), which only the staff may do.
     QString statementRefusal() const;
+    // A change to employees that does not name their institution (CNPJ_INSTI) reaches
+    // every institution's: only the network's staff may send one.
+    static QString employeeUpdateRefusal(bool staff, bool updatesEmployees, bool readsInstitution);
 
 private:
     static int onAccess(

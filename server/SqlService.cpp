@@ -27,19 +27,25 @@ namespace {
 // statement are held to the same rights, with the same refusals.
 QString columnRefusal(const SqlStatement &st, SqlService::Caller caller)
 {
+    bool updatesEmployees = false, readsInstitution = false;
     for (const auto &u : st.columnUses) {
+        const bool employees = u.table.compare(QLatin1String("KV_FUNCIONARIO"), Qt::CaseInsensitive) == 0;
         if (!u.written) {
+            if (employees && u.column.compare(QLatin1String("CNPJ_INSTI"), Qt::CaseInsensitive) == 0)
+                readsInstitution = true;
             if (!SqlRights::mayRead(u.table, u.column))
                 return QStringLiteral("Leitura não permitida: %1.%2").arg(u.table, u.column);
             continue;
         }
+        updatesEmployees = updatesEmployees || employees;
         if (!SqlRights::mayWrite(u.table, u.column))
             return QStringLiteral("Alteração não permitida: %1.%2").arg(u.table, u.column);
         if (SqlRights::staffOnly(u.table, u.column) && caller != SqlService::Caller::Staff)
             return QStringLiteral("Alteração de %1.%2 somente com credenciais da equipe da rede")
                 .arg(u.table, u.column);
     }
-    return {};
+    return SqlAuthorizer::employeeUpdateRefusal(
+        caller == SqlService::Caller::Staff, updatesEmployees, readsInstitution);
 }
 
 // Prepares under the column rights: SQLite names every column the statement touches.

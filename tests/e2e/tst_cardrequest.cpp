@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(fp->dialogs->modalForms, QStringList{"frmListInsti"});
         QVERIFY2(fp->dialogs->texts().value(0).endsWith("relInstituicao.xml inexistente."),
                  qPrintable(fp->dialogs->texts().join('|')));
-        QCOMPARE(listed.size(), 4);
+        QCOMPARE(listed.size(), 5);
         QVERIFY2(listed.contains("METALURGICA HORIZONTE|2") && listed.contains("CONSTRUTORA PILAR|3"),
                  qPrintable(listed.join(',')));
         QVERIFY(!listed.join(",").contains("RAPIDO SUL")); // blocked institution
@@ -313,7 +313,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         QTest::keyClick(w<QLineEdit>("edtArgum"), Qt::Key_F6, Qt::ControlModifier);
-        QCOMPARE(listed.size(), 3);
+        QCOMPARE(listed.size(), 4);
         QVERIFY(!listed.contains("FARMACIA SAO JOSE"));
         QCOMPARE(s.stationCnpj, f.otherMerchantCnpj);
         QCOMPARE(s.companyName, QStringLiteral("DROGARIA VIDA"));

@@ -226,7 +226,7 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 1);
         QTreeWidgetItem *root = tree->topLevelItem(0);
         QCOMPARE(root->text(0), QStringLiteral("VALTER DIAS FONSECA"));
-        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(root->childCount(), 3);
         QCOMPARE(tree->currentItem(), root);
         QTreeWidgetItem *wanda = root->child(0);
         QCOMPARE(wanda->text(0), QStringLiteral("WANDA PEREIRA LUZ"));
@@ -239,11 +239,11 @@ private slots:
         const int before = calls("getIndicDiret");
         click(root);
         QCOMPARE(calls("getIndicDiret"), before);
-        QCOMPARE(root->childCount(), 2);
+        QCOMPARE(root->childCount(), 3);
 
         click(wanda);
-        QCOMPARE(wanda->childCount(), 2);
-        QTreeWidgetItem *zelia = wanda->child(1);
+        QCOMPARE(wanda->childCount(), 3);
+        QTreeWidgetItem *zelia = wanda->child(2);
         QCOMPARE(zelia->text(0), QStringLiteral("ZELIA ROCHA PRADO"));
         click(zelia);
         QCOMPARE(zelia->childCount(), 2);
@@ -296,7 +296,7 @@ private slots:
             return int(QDialog::Accepted);
         });
         fp->dialogs->formHandlers.push_back(typesLoyaltyUser);
-        reports->documentHook(2, QString());
+        QVERIFY(reports->documentHook(2, QString(), QString()));
         QVERIFY2(fp->dialogs->messages.isEmpty(), qPrintable(fp->dialogs->texts().join('|')));
         QCOMPARE(fp->dialogs->modalForms.filter("Preview").size(), 1);
         QFile data(ReportDataFile::defaultPath());

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(ajFinFoodRequest(" 001 ", " 0000004002", " 3 "),
             protocol::recordListText({ "BANCO_BOLET", "NOSNR_BOLET", "CHAVE_FOOD" }, { "001", "0000004002", "3" }));
         QCOMPARE(ajFinFoodRequest("001", "0000004002", "  "),
-            protocol::recordListText({ "BANCO_BOLET", "NOSNR_BOLET" }, { "001", "0000004002" }));
+            protocol::recordListText({ "BANCO_BOLET", "NOSNR_BOLET" }, QStringList { "001", "0000004002" }));
     }
 
     void statementRequest_data()

@@ -27,22 +27,24 @@ const QSet<QString> kServed
 
 class FixedAnswer : public ServiceHandler {
 public:
-    FixedAnswer(QList<OperationKey> ops, QString answer)
+    FixedAnswer(QList<OperationKey> ops, QString answer, const char *parameter = "prmCons")
         : m_ops(std::move(ops))
         , m_answer(std::move(answer))
+        , m_parameter(parameter)
     {
     }
     QList<OperationKey> operations() const override { return m_ops; }
     OperationResult handle(const OperationCall &call) override
     {
         OperationResult r;
-        r.value = call.identityOk ? m_answer + u':' + call.text("prmCons") : QStringLiteral("no");
+        r.value = call.identityOk ? m_answer + u':' + call.text(m_parameter) : QStringLiteral("no");
         return r;
     }
 
 private:
     QList<OperationKey> m_ops;
     QString m_answer;
+    const char *m_parameter;
 };
 
 } // namespace
@@ -121,9 +123,9 @@ private slots:
     {
         zxtest::DemoServer d;
         QVERIFY(d.dispatcher().registry().add(std::make_unique<FixedAnswer>(
-            QList<ServiceHandler::OperationKey> { { "kv2", "getFatFidelid" } }, "RELATORIO")));
-        QCOMPARE(d.callText("kv2", "getFatFidelid", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
-        QCOMPARE(d.callText("kv2", "getFatFidelid", { "pedido" }, d.now.date().addDays(-5)),
+            QList<ServiceHandler::OperationKey> { { "kv3", "getConfFood" } }, "RELATORIO", "chavFood")));
+        QCOMPARE(d.callText("kv3", "getConfFood", { "pedido" }), QStringLiteral("RELATORIO:pedido"));
+        QCOMPARE(d.callText("kv3", "getConfFood", { "pedido" }, d.now.date().addDays(-5)),
             QStringLiteral("no"));
         QVERIFY(!d.dispatcher().registry().serves("kv2", "getTtDebFc"));
     }

@@ -42,11 +42,11 @@ private slots:
         QTest::addColumn<QStringList>("cards");
         QTest::addColumn<QStringList>("counts");
         QTest::newRow("first card") << f.cardLoyalty.number << "VALTER DIAS FONSECA"
-                                    << QStringList { "6070004002", "6070004003" }
-                                    << QStringList { "2", "0" };
+                                    << QStringList { "6070004002", "6070004003", "6070007001" }
+                                    << QStringList { "3", "0", "1" };
         QTest::newRow("level 1") << "6070004002" << "WANDA PEREIRA LUZ"
-                                 << QStringList { "6070004005", "6070004004" }
-                                 << QStringList { "0", "2" };
+                                 << QStringList { "6070004005", "6070007002", "6070004004" }
+                                 << QStringList { "0", "0", "2" };
         QTest::newRow("level 2") << "6070004004" << "ZELIA ROCHA PRADO"
                                  << QStringList { "6070004006", "6070004007" }
                                  << QStringList { "1", "0" };

@@ -24,7 +24,7 @@ import time
 SKIP = 77
 try:
     from selenium import webdriver
-    from selenium.common.exceptions import NoAlertPresentException
+    from selenium.common.exceptions import NoAlertPresentException, WebDriverException
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.by import By
     from selenium.webdriver.support import expected_conditions as EC
@@ -48,6 +48,18 @@ HOSTILE = "LUIZ <script>alert('zx')</script> PRADO"
 
 failures = []
 T0 = time.time()
+
+
+def replaced(element):
+    """Waits for a page to replace `element`. While the old document is being torn down
+    the driver may answer with a generic inspector error instead of a stale reference."""
+    def gone(_driver):
+        try:
+            element.is_enabled()
+            return False
+        except WebDriverException:  # stale references are WebDriverExceptions too
+            return True
+    return gone
 
 
 def check(ok, what):
@@ -116,7 +128,7 @@ def click_and_wait(driver, element_id):
     """Clicks a control that sends its form and waits for the answer page."""
     element = driver.find_element(By.ID, element_id)
     element.click()
-    WebDriverWait(driver, 15).until(EC.staleness_of(element))
+    WebDriverWait(driver, 15).until(replaced(element))
 
 
 def sign_in(driver, root, user, password):
@@ -127,7 +139,7 @@ def sign_in(driver, root, user, password):
     senha.send_keys(password)
     senha.submit()
     # The answer page has replaced the form before anything reads it.
-    WebDriverWait(driver, 15).until(EC.staleness_of(senha))
+    WebDriverWait(driver, 15).until(replaced(senha))
 
 
 def main():
@@ -233,7 +245,7 @@ def main():
         driver.execute_script(
             "var f=document.createElement('form');f.method='post';f.action='sair';"
             "document.body.appendChild(f);f.submit();")
-        WebDriverWait(driver, 15).until(EC.staleness_of(body))
+        WebDriverWait(driver, 15).until(replaced(body))
         check("Pedido recusado" in driver.find_element(By.ID, "titulo").text,
               "logout without token refused")
         driver.get(root + "vendas")
