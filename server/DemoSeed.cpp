@@ -1,6 +1,7 @@
 #include "DemoSeed.h"
 
 #include "AuthorizationCounter.h"
+#include "DemoRows.h"
 #include "DemoSalesHistory.h"
 #include "DemoSeedFood.h"
 #include "DemoSeedLoyaltyCustomers.h"
@@ -18,39 +19,6 @@
 namespace zx::server {
 
 namespace {
-
-// Values in clear (amounts "1.234,56", dates "dd/mm/yyyy"); stored through the column kinds.
-bool insertRow(QSqlDatabase &db, const QString &table, const QList<QPair<QString, QString>> &values,
-    QString *error)
-{
-    const TableDef *def = ServerSchema::table(table);
-    Q_ASSERT(def);
-    QStringList cols, marks;
-    QVariantList binds;
-    for (const auto &[col, value] : values) {
-        const ColumnDef *c = def->column(col);
-        Q_ASSERT_X(c, "insertRow", qPrintable(table + u'.' + col));
-        cols << c->name;
-        marks << QStringLiteral("?");
-        binds << (value.isNull() ? QVariant() : storedValue(c->kind, value));
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(def->name, cols.join(u','), marks.join(u',')));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        if (error)
-            *error = table + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-QString dmy(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 struct Person {
     QString cnpj, name, trade, street, number, district, phone;
@@ -126,7 +94,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
     bool ok = true;
     auto ins = [&](const QString &table, const QList<QPair<QString, QString>> &values) {
         if (ok)
-            ok = insertRow(db, table, values, error);
+            ok = insertDemoRow(db, table, values, error);
     };
     const QString none; // a null value: the column stays empty
 
@@ -195,7 +163,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
             { { "CNPJ_INSTI", i[0] }, { "TODOS_FORNE", "1" }, { "SITUA_INSTI", i[1] },
                 { "DIA_FECHA", i[3] }, { "TIPO_INSTI", i[2] }, { "DIA_PAGA", "10" },
                 { "TXPRO_INSTI", "1" }, { "VERIF_SEGME", "2" }, { "LIMIT_LIMIT", i[4] },
-                { "AJCUS_INSTI", "2" }, { "ACERT_INSTI", dmy(today.addYears(-2)) },
+                { "AJCUS_INSTI", "2" }, { "ACERT_INSTI", demoDate(today.addYears(-2)) },
                 { "BLOQU_PARCE", "2" }, { "NUMER_CONTRA", i[5] },
                 { "LAYOU_INSTI", i[0] == f.payrollCnpj ? kPayrollLayout : "" } });
 
@@ -218,7 +186,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
                 { { "NUMER_CARTA", e.card }, { "CNPJ_INSTI", inst }, { "CPF_FUNCI", cpf },
                     { "TIPO_CARTA", cardType }, { "SITUA_CARTA", e.status },
                     { "LIMIT_CARTA", e.limit }, { "ACUMU_CARTA", "0,00" }, { "IMPRE_CARTA", "1" },
-                    { "EMISS_CARTA", dmy(today.addYears(-1).addDays(-n * 7)) } });
+                    { "EMISS_CARTA", demoDate(today.addYears(-1).addDays(-n * 7)) } });
         }
     };
     addEmployees(f.payrollCnpj, "1",
@@ -304,7 +272,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
     // The cancelled card's moment of cancellation (its term states it).
     ins("KV_CARTCANCE",
         { { "NUMER_CARTA", f.cardCancelled.number }, { "CNPJ_INSTI", f.payrollCnpj },
-            { "DTHOR_CANCE", dmy(today.addDays(-20)) + " 14:32:10" }, { "DEMIS_CANCE", "1" },
+            { "DTHOR_CANCE", demoDate(today.addDays(-20)) + " 14:32:10" }, { "DEMIS_CANCE", "1" },
             { "LOGIN_CANCE", f.institutionUser } });
 
     // Allowances and a grace period before automatic blocking.
@@ -316,7 +284,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
             { "VALOR_AJUDA", "200,00" } });
     ins("KV_NAOBLOQUEAR",
         { { "CPF_FUNCI", cpfWithDigits("623914058") }, { "CNPJ_INSTI", f.payrollCnpj },
-            { "DATA_INCLU", dmy(today.addDays(30)) } });
+            { "DATA_INCLU", demoDate(today.addDays(30)) } });
 
     // Web users (passwords kept as MD5 digests).
     const QList<QStringList> users
@@ -359,14 +327,14 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
             { { "AUTOR_VENDA", QString::number(++seq).rightJustified(12, u'0') },
                 { "FORNE_VENDA", f.merchantCnpj }, { "CARTA_VENDA", s.card },
                 { "CNPJ_INSTI", q.value(0).toString() }, { "CPF_FUNCI", q.value(1).toString() },
-                { "DATA_VENDA", dmy(d) }, { "VENCI_VENDA", dmy(d) },
+                { "DATA_VENDA", demoDate(d) }, { "VENCI_VENDA", demoDate(d) },
                 { "HORA_VENDA",
                     QStringLiteral("1%1:2%2:0%3").arg(seq % 9).arg(seq % 6).arg(seq % 10) },
                 { "VALOR_VENDA", s.amount }, { "PARCE_VENDA", QString::number(s.parcels) },
                 { "SITUA_VENDA", s.situation }, { "COMD5_VENDA", "1" }, { "FUNCI_VENDA", "0" },
-                { "TIPO_VENDA", "0" }, { "DTEST_VENDA", dmy(d) },
+                { "TIPO_VENDA", "0" }, { "DTEST_VENDA", demoDate(d) },
                 { "USCAN_VENDA", s.situation == "C" ? f.merchantUser : none },
-                { "DTCAN_VENDA", s.situation == "C" ? dmy(d) + " 18:00:00" : none } });
+                { "DTCAN_VENDA", s.situation == "C" ? demoDate(d) + " 18:00:00" : none } });
         if (s.situation == "A")
             used[s.card] += storedValue(ColKind::Money, s.amount).toLongLong();
     }
@@ -385,9 +353,9 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         QList<QPair<QString, QString>> v = { { "BANCO_BOLET", "001" }, { "NOSNR_BOLET", nosso },
             { "AGENC_BOLET", "30643" }, { "CONTA_BOLET", "458716" },
             { "CONVE_BOLET", f.slipAgreement }, { "CNPJ_BOLET", cnpj }, { "CNPJE_BOLET", cnpj },
-            { "SEUNR_BOLET", nosso.right(6) }, { "VENCI_BOLET", dmy(due) },
-            { "DTEMI_BOLET", dmy(issued) }, { "VALOR_BOLET", amount },
-            { "DTPGT_BOLET", paid ? dmy(due.addDays(-2)) : none },
+            { "SEUNR_BOLET", nosso.right(6) }, { "VENCI_BOLET", demoDate(due) },
+            { "DTEMI_BOLET", demoDate(issued) }, { "VALOR_BOLET", amount },
+            { "DTPGT_BOLET", paid ? demoDate(due.addDays(-2)) : none },
             { "VLRPG_BOLET", paid ? amount : "0,00" }, { "OBSBX_BOLET", "" },
             { "GRUPO_BOLET", "1" }, { "REMES_ENVIA", "1" } };
         for (const auto &[col, value] : other)
@@ -414,7 +382,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         const QString total = QString::number(150 * foodEmployees.size() + 25 * inv.key) + ",00";
         ins("KV_FOOD",
             { { "CHAVE_FOOD", QString::number(inv.key) }, { "CNPJ_FOOD", f.foodCnpj },
-                { "DTHOR_FOOD", dmy(inv.issued) + " 09:30:00" }, { "SITUA_FOOD", inv.situation },
+                { "DTHOR_FOOD", demoDate(inv.issued) + " 09:30:00" }, { "SITUA_FOOD", inv.situation },
                 { "NOSNR_FOOD", nosso }, { "BANCO_FOOD", "001" }, { "FORCA_FOOD", "2" } });
         int i = 0;
         for (const auto &e : foodEmployees)
@@ -443,7 +411,7 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
         { { "BANCO_BOLET", "237" } });
     ins("KV_FOOD",
         { { "CHAVE_FOOD", "3" }, { "CNPJ_FOOD", f.loyaltyCnpj },
-            { "DTHOR_FOOD", dmy(thisMonth) + " 10:00:00" }, { "SITUA_FOOD", "A" },
+            { "DTHOR_FOOD", demoDate(thisMonth) + " 10:00:00" }, { "SITUA_FOOD", "A" },
             { "NOSNR_FOOD", none }, { "BANCO_FOOD", none }, { "FORCA_FOOD", "2" } });
     for (const auto &e : loyalty.mid(0, 2))
         ins("KV_ITFOOD",
@@ -451,9 +419,9 @@ bool seedDemo(QSqlDatabase db, const QDate &today, QString *error)
                 { "VALOR_ITFOO", "50,00" } });
 
     // Service invoices (RPS) of the network's issuing company: two pending, one issued.
-    const QList<QStringList> rps = { { "1", dmy(prevMonth.addDays(4)), f.foodCnpj, "0", "89,90" },
-        { "2", dmy(prevMonth.addDays(4)), f.payrollCnpj, "0", "129,90" },
-        { "3", dmy(prevMonth.addDays(-27)), f.payrollCnpj, "15", "129,90" } };
+    const QList<QStringList> rps = { { "1", demoDate(prevMonth.addDays(4)), f.foodCnpj, "0", "89,90" },
+        { "2", demoDate(prevMonth.addDays(4)), f.payrollCnpj, "0", "129,90" },
+        { "3", demoDate(prevMonth.addDays(-27)), f.payrollCnpj, "15", "129,90" } };
     for (const auto &r : rps)
         ins("rps",
             { { "CHAVE_RPS", r[0] }, { "DATA_RPS", r[1] }, { "CNPJ_TOMAD", r[2] },

@@ -1,5 +1,6 @@
 #include "DemoSeedLoyalty.h"
 
+#include "DemoRows.h"
 #include "DemoSeed.h"
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -14,46 +15,6 @@ namespace zx::server {
 namespace {
 
 using Values = QList<QPair<QString, QString>>;
-
-// Values in clear, stored through the column kinds (as the main demo seed does).
-bool insert(QSqlDatabase &db, const QString &table, const Values &values, QString *error)
-{
-    const TableDef *def = ServerSchema::table(table);
-    if (!def) {
-        if (error)
-            *error = table + QStringLiteral(": no such table");
-        return false;
-    }
-    QStringList cols, marks;
-    QVariantList binds;
-    for (const auto &[col, value] : values) {
-        const ColumnDef *c = def->column(col);
-        if (!c) {
-            if (error)
-                *error = table + u'.' + col + QStringLiteral(": no such column");
-            return false;
-        }
-        cols << c->name;
-        marks << QStringLiteral("?");
-        binds << (value.isNull() ? QVariant() : storedValue(c->kind, value));
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(def->name, cols.join(u','), marks.join(u',')));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        if (error)
-            *error = table + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-QString dmy(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 struct Customer {
     QString cpfBase, name, birth, card, limit;
@@ -85,7 +46,7 @@ bool seedLoyaltyDemo(QSqlDatabase db, const QDate &today, QString *error)
     bool ok = true;
     auto ins = [&](const QString &table, const Values &values) {
         if (ok)
-            ok = insert(db, table, values, error);
+            ok = insertDemoRow(db, table, values, error);
     };
 
     // The referral network below the first loyalty card (VALTER refers WANDA and YURI,
@@ -113,7 +74,7 @@ bool seedLoyaltyDemo(QSqlDatabase db, const QDate &today, QString *error)
             { { "NUMER_CARTA", c.card }, { "CNPJ_INSTI", f.loyaltyCnpj }, { "CPF_FUNCI", cpf },
                 { "TIPO_CARTA", "3" }, { "SITUA_CARTA", "1" }, { "LIMIT_CARTA", c.limit },
                 { "ACUMU_CARTA", "0,00" }, { "IMPRE_CARTA", "1" },
-                { "EMISS_CARTA", dmy(today.addMonths(-n)) } });
+                { "EMISS_CARTA", demoDate(today.addMonths(-n)) } });
         ins("KV_DADCOMP",
             { { "CNPJ_COMPL", f.loyaltyCnpj }, { "CPF_COMPL", cpf },
                 { "APELI_COMPL", c.name.section(u' ', 0, 0) },
@@ -174,8 +135,8 @@ bool seedLoyaltyDemo(QSqlDatabase db, const QDate &today, QString *error)
     for (const Invoice &i : invoices)
         ins("KV_FATFIEL",
             { { "NUMER_FATFI", i.number }, { "CNPJ_INSTI", i.cnpj },
-                { "EMISS_FATFI", dmy(today.addDays(-i.issuedDaysAgo)) },
-                { "DTAUT_FATFI", dmy(today.addDays(-i.authorizedDaysAgo)) + u' ' + i.time },
+                { "EMISS_FATFI", demoDate(today.addDays(-i.issuedDaysAgo)) },
+                { "DTAUT_FATFI", demoDate(today.addDays(-i.authorizedDaysAgo)) + u' ' + i.time },
                 { "VALOR_FATFI", i.amount } });
     return ok;
 }

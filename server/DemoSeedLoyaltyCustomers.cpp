@@ -1,5 +1,6 @@
 #include "DemoSeedLoyaltyCustomers.h"
 
+#include "DemoRows.h"
 #include "DemoSeed.h"
 #include "DocDigits.h"
 #include "ServerSchema.h"
@@ -13,37 +14,6 @@ namespace zx::server {
 namespace {
 
 using Row = QList<QPair<QString, QString>>;
-
-// Values in clear (amounts "1.234,56", dates "dd/mm/yyyy"), stored through the column
-// kinds; a null value leaves the column empty.
-bool insertRow(QSqlDatabase &db, const QString &table, const Row &values, QString *error)
-{
-    const TableDef *def = ServerSchema::table(table);
-    QStringList cols, marks;
-    QVariantList binds;
-    for (const auto &[col, value] : values) {
-        const ColumnDef *c = def ? def->column(col) : nullptr;
-        if (!c) {
-            if (error)
-                *error = table + u'.' + col + QStringLiteral(": no such column");
-            return false;
-        }
-        cols << c->name;
-        marks << QStringLiteral("?");
-        binds << (value.isNull() ? QVariant() : storedValue(c->kind, value));
-    }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(def->name, cols.join(u','), marks.join(u',')));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    if (!q.exec()) {
-        if (error)
-            *error = table + QStringLiteral(": ") + q.lastError().text();
-        return false;
-    }
-    return true;
-}
 
 struct Customer {
     QString cpfBase, name, birth, card, limit;
@@ -61,10 +31,9 @@ bool seedLoyaltyCustomers(QSqlDatabase db, const QDate &today, QString *error)
     bool ok = true;
     auto ins = [&](const QString &table, const Row &values) {
         if (ok)
-            ok = insertRow(db, table, values, error);
+            ok = insertDemoRow(db, table, values, error);
     };
     const QString none;
-    const auto dmy = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
 
     auto addCustomer = [&](const QString &inst, const Customer &c, const QString &street,
                            int n, const QString &regDate) {
@@ -78,7 +47,7 @@ bool seedLoyaltyCustomers(QSqlDatabase db, const QDate &today, QString *error)
             { { "NUMER_CARTA", c.card }, { "CNPJ_INSTI", inst }, { "CPF_FUNCI", cpf },
                 { "TIPO_CARTA", "3" }, { "SITUA_CARTA", "1" }, { "LIMIT_CARTA", c.limit },
                 { "ACUMU_CARTA", "0,00" }, { "IMPRE_CARTA", "1" },
-                { "EMISS_CARTA", dmy(today.addMonths(-3 * n)) } });
+                { "EMISS_CARTA", demoDate(today.addMonths(-3 * n)) } });
         Row dc = { { "CNPJ_COMPL", inst }, { "CPF_COMPL", cpf },
             { "ENDER_LOGRA", street }, { "ENDER_NUMER", QString::number(100 + 15 * n) },
             { "ENDER_BAIRR", "VILA MARIANA" }, { "ENDER_CIDAD", "SAO PAULO" },
@@ -135,7 +104,7 @@ bool seedLoyaltyCustomers(QSqlDatabase db, const QDate &today, QString *error)
         { { "CNPJ_INSTI", kPartnerCnpj }, { "TODOS_FORNE", "2" }, { "SITUA_INSTI", "1" },
             { "DIA_FECHA", "5" }, { "TIPO_INSTI", "4" }, { "DIA_PAGA", "10" },
             { "TXPRO_INSTI", "1" }, { "VERIF_SEGME", "2" }, { "LIMIT_LIMIT", "0,00" },
-            { "AJCUS_INSTI", "2" }, { "ACERT_INSTI", dmy(today.addYears(-1)) },
+            { "AJCUS_INSTI", "2" }, { "ACERT_INSTI", demoDate(today.addYears(-1)) },
             { "BLOQU_PARCE", "2" }, { "NUMER_CONTRA", "CT-2010-0031" }, { "LAYOU_INSTI", "" } });
     const QString firstMember = cpfWithDigits(QStringLiteral("925160738"));
     addCustomer(kPartnerCnpj,

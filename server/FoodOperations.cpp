@@ -3,6 +3,7 @@
 #include "ClosingService.h"
 #include "DocDigits.h"
 #include "ReplyText.h"
+#include "KeptStatement.h"
 #include "WriteTransaction.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TRegist.h"
@@ -33,24 +34,6 @@ Request parse(const QString &text)
         r.ok = true;
     }
     return r;
-}
-
-QSqlQuery prepared(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (qsizetype i = 0; i < binds.size(); ++i)
-        q.bindValue(int(i), binds[i]);
-    return q;
-}
-
-bool run(QSqlQuery &q)
-{
-    if (!q.exec()) {
-        qWarning("zentrix-server: %s", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
 }
 
 QDate isoDate(const QVariant &v)
@@ -107,8 +90,8 @@ QString FoodOperations::release(const QString &text)
     WriteTransaction tx(m_db);
     if (!tx.ok())
         return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
-    QSqlQuery s = prepared(m_db, sql, binds);
-    if (!run(s))
+    KeptStatement s(m_db, sql, binds);
+    if (!s.ok())
         return errorReply(QStringLiteral("FALHA AO LER A FATURA"));
     if (!s.next())
         return errorReply(QStringLiteral("FATURA NAO ENCONTRADA PARA O BOLETO INFORMADO"));
@@ -120,11 +103,10 @@ QString FoodOperations::release(const QString &text)
         return errorReply(QStringLiteral("OS CREDITOS DA FATURA %1 JA FORAM LIBERADOS").arg(invoice));
     if (state != u"A")
         return errorReply(QStringLiteral("A FATURA %1 AINDA NAO FOI ENVIADA").arg(invoice));
-    QSqlQuery u = prepared(m_db,
-        QStringLiteral("UPDATE KV_FOOD SET SITUA_FOOD = ? WHERE CHAVE_FOOD = ? AND SITUA_FOOD = ?"),
+    KeptStatement u(m_db, QStringLiteral("UPDATE KV_FOOD SET SITUA_FOOD = ? WHERE CHAVE_FOOD = ? AND SITUA_FOOD = ?"),
         { QStringLiteral("B"), invoice, QStringLiteral("A") });
     // Matching only state "A" keeps two servers from releasing the same invoice twice.
-    if (!run(u) || u.numRowsAffected() != 1 || !tx.commit())
+    if (!u.ok() || u.numRowsAffected() != 1 || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO LIBERAR OS CREDITOS"));
     return QStringLiteral("SUCESSO: CREDITOS DA FATURA %1 LIBERADOS").arg(invoice);
 }
@@ -151,32 +133,29 @@ QString FoodOperations::creditSummary(const QString &text)
         return byCompetence[QStringLiteral("%1%2").arg(c.year).arg(c.month, 2, 10, QLatin1Char('0'))];
     };
     // Credits: the items of the institution's invoices whose credits were loaded.
-    QSqlQuery credits = prepared(m_db,
-        QStringLiteral("SELECT AL.DTHOR_FOOD, IT.VALOR_ITFOO FROM KV_ITFOOD IT JOIN KV_FOOD AL "
+    KeptStatement credits(m_db, QStringLiteral("SELECT AL.DTHOR_FOOD, IT.VALOR_ITFOO FROM KV_ITFOOD IT JOIN KV_FOOD AL "
                        "ON IT.CHAVE_FOOD = AL.CHAVE_FOOD WHERE AL.CNPJ_FOOD = ? AND "
                        "IT.CPF_ITFOOD = ? AND AL.SITUA_FOOD = ?"),
         { inst, cpf, QStringLiteral("B") });
-    if (!run(credits))
+    if (!credits.ok())
         return errorReply(QStringLiteral("FALHA AO LER OS CREDITOS"));
     while (credits.next()) {
         Totals &t = slot(isoDate(credits.value(0)));
         t.credit = t.credit + Money::fromCents(credits.value(1).toLongLong());
     }
     // Purchases: the card's authorized sales.
-    QSqlQuery sales = prepared(m_db,
-        QStringLiteral("SELECT DATA_VENDA, VALOR_VENDA FROM KV_VENDA WHERE CNPJ_INSTI = ? AND "
+    KeptStatement sales(m_db, QStringLiteral("SELECT DATA_VENDA, VALOR_VENDA FROM KV_VENDA WHERE CNPJ_INSTI = ? AND "
                        "CPF_FUNCI = ? AND SITUA_VENDA = ?"),
         { inst, cpf, QStringLiteral("A") });
-    if (!run(sales))
+    if (!sales.ok())
         return errorReply(QStringLiteral("FALHA AO LER AS COMPRAS"));
     while (sales.next()) {
         Totals &t = slot(isoDate(sales.value(0)));
         t.purchases = t.purchases + Money::fromCents(sales.value(1).toLongLong());
     }
-    QSqlQuery who = prepared(m_db,
-        QStringLiteral("SELECT DESCR_FUNCI FROM KV_FUNCIONARIO WHERE CNPJ_INSTI = ? AND CPF_FUNCI = ?"),
+    KeptStatement who(m_db, QStringLiteral("SELECT DESCR_FUNCI FROM KV_FUNCIONARIO WHERE CNPJ_INSTI = ? AND CPF_FUNCI = ?"),
         { inst, cpf });
-    if (!run(who) || !who.next())
+    if (!who.ok() || !who.next())
         return errorReply(QStringLiteral("CPF NAO E COLABORADOR DA INSTITUICAO"));
     const QString name = replyValue(who.value(0).toString());
     QList<QStringList> rows;

@@ -24,6 +24,7 @@ public:
     bool ok() const { return m_ok; }
     bool next() { return m_ok && m_query->next(); }
     QVariant value(int column) const { return m_query->value(column); }
+    int numRowsAffected() const { return m_ok ? m_query->numRowsAffected() : -1; }
 
     // Statements of this connection (of this thread) are kept until forget(), which
     // its owner calls before removing the connection.

@@ -5,6 +5,7 @@
 #include "ReplyText.h"
 #include "RpsFiles.h"
 #include "ServiceInvoicePdf.h"
+#include "KeptStatement.h"
 #include "WriteTransaction.h"
 #include "common/core/Cp1252.h"
 #include "service/protocol/RecordList.h"
@@ -49,24 +50,6 @@ QString iso(const QDate &d)
 QDate fromIso(const QVariant &v)
 {
     return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
-bool run(QSqlQuery &q)
-{
-    if (!q.exec()) {
-        qWarning("zentrix-server: %s", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
-QSqlQuery prepared(QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (qsizetype i = 0; i < binds.size(); ++i)
-        q.bindValue(int(i), binds[i]);
-    return q;
 }
 
 // An ISS rate "2,00" (percent) as hundredths; the national range is 2 % to 5 %.
@@ -130,14 +113,13 @@ QString ServiceInvoiceOperations::txtNFe(const QString &text)
     if (!q.ok)
         return errorReply(kInvalid);
     const QString registration = q["INSCR_MUNIC"];
-    QSqlQuery s = prepared(m_db,
-        QStringLiteral("SELECT R.CHAVE_RPS, R.DATA_RPS, R.CNPJ_TOMAD, R.VALOR_RPS, "
+    KeptStatement s(m_db, QStringLiteral("SELECT R.CHAVE_RPS, R.DATA_RPS, R.CNPJ_TOMAD, R.VALOR_RPS, "
                        "D.ALIQU_RPS, D.DESCR_SERVI FROM rps R "
                        "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS "
                        "WHERE R.INSCR_MUNIC = ? AND R.SITUA_RPS = ? AND R.NOTA_RPS = 0 "
                        "ORDER BY R.CHAVE_RPS"),
         { registration, QStringLiteral("1") });
-    if (!run(s))
+    if (!s.ok())
         return errorReply(QStringLiteral("FALHA AO LER OS RPS"));
     QList<RpsEntry> entries;
     while (s.next()) {
@@ -171,33 +153,30 @@ QString ServiceInvoiceOperations::setReturn(const QString &file)
         // Two servers given the same return file: the second waits and finds it applied.
         if (!tx.lockRow(QStringLiteral("rps"), QStringLiteral("CHAVE_RPS"), a.key))
             return fail(QStringLiteral("FALHA AO LER OS RPS"));
-        QSqlQuery st = prepared(m_db,
-            QStringLiteral("SELECT R.NOTA_RPS, R.SITUA_RPS, R.INSCR_MUNIC, D.CHAVE_RPS FROM rps R "
+        KeptStatement st(m_db, QStringLiteral("SELECT R.NOTA_RPS, R.SITUA_RPS, R.INSCR_MUNIC, D.CHAVE_RPS FROM rps R "
                            "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS "
                            "WHERE R.CHAVE_RPS = ?"),
             { a.key });
-        if (!run(st))
+        if (!st.ok())
             return fail(QStringLiteral("FALHA AO LER OS RPS"));
         if (!st.next() || st.value(1).toString() != u"1" || st.value(0).toLongLong() != 0
             || st.value(2).toString() != kRegistration)
             return fail(QStringLiteral("RPS %1 NAO ESTA PENDENTE").arg(a.key));
         const bool hasDetail = !st.value(3).isNull();
         if (a.issued) {
-            QSqlQuery u = prepared(m_db,
-                QStringLiteral("UPDATE rps SET NOTA_RPS = ? WHERE CHAVE_RPS = ?"), { a.note, a.key });
-            if (!run(u))
+            KeptStatement u(m_db, QStringLiteral("UPDATE rps SET NOTA_RPS = ? WHERE CHAVE_RPS = ?"), { a.note, a.key });
+            if (!u.ok())
                 return fail(QStringLiteral("FALHA AO GRAVAR A NF-E"));
         }
         const QVariantList values { a.issued ? QVariant(a.code) : QVariant(),
             a.issued ? QVariant(iso(a.issuedOn)) : QVariant(), a.issued ? QVariant() : a.message,
             a.key };
-        QSqlQuery d = prepared(m_db,
-            hasDetail ? QStringLiteral("UPDATE KV_RPSDET SET CODVR_RPS = ?, DTNOT_RPS = ?, "
+        KeptStatement d(m_db, hasDetail ? QStringLiteral("UPDATE KV_RPSDET SET CODVR_RPS = ?, DTNOT_RPS = ?, "
                                        "MENSA_RPS = ? WHERE CHAVE_RPS = ?")
                       : QStringLiteral("INSERT INTO KV_RPSDET (CODVR_RPS, DTNOT_RPS, MENSA_RPS, "
                                        "CHAVE_RPS) VALUES (?, ?, ?, ?)"),
             values);
-        if (!run(d))
+        if (!d.ok())
             return fail(QStringLiteral("FALHA AO GRAVAR A NF-E"));
         ++(a.issued ? issued : refused);
     }
@@ -229,20 +208,18 @@ QString ServiceInvoiceOperations::nfPdf(const QString &text)
     if (!from.isValid() || !to.isValid() || taker.isEmpty() || m.captured(2) != q["INSCR_MUNIC"])
         return errorReply(QStringLiteral("CONSULTA DA NF-E INVALIDA"));
 
-    QSqlQuery issuer = prepared(m_db,
-        QStringLiteral("SELECT DESCR_PESSO, LOGRA_PESSO, NRRES_PESSO, BAIRR_PESSO FROM KV_PESSOA "
+    KeptStatement issuer(m_db, QStringLiteral("SELECT DESCR_PESSO, LOGRA_PESSO, NRRES_PESSO, BAIRR_PESSO FROM KV_PESSOA "
                        "WHERE CNPJ_PESSO = ?"),
         { m_operatorCnpj });
     ServiceInvoice base;
     base.issuerCnpj = m_operatorCnpj;
     base.registration = m.captured(2);
-    if (run(issuer) && issuer.next()) {
+    if (issuer.ok() && issuer.next()) {
         base.issuerName = issuer.value(0).toString();
         base.issuerAddress
             = address(issuer.value(1).toString(), issuer.value(2).toString(), issuer.value(3).toString());
     }
-    QSqlQuery s = prepared(m_db,
-        QStringLiteral("SELECT R.CHAVE_RPS, R.DATA_RPS, R.NOTA_RPS, R.VALOR_RPS, D.DESCR_SERVI, "
+    KeptStatement s(m_db, QStringLiteral("SELECT R.CHAVE_RPS, R.DATA_RPS, R.NOTA_RPS, R.VALOR_RPS, D.DESCR_SERVI, "
                        "D.ALIQU_RPS, D.CODVR_RPS, D.DTNOT_RPS, P.DESCR_PESSO, P.LOGRA_PESSO, "
                        "P.NRRES_PESSO, P.BAIRR_PESSO FROM rps R "
                        "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS "
@@ -250,7 +227,7 @@ QString ServiceInvoiceOperations::nfPdf(const QString &text)
                        "WHERE R.SITUA_RPS = ? AND R.NOTA_RPS > 0 AND R.INSCR_MUNIC = ? "
                        "AND R.DATA_RPS BETWEEN ? AND ? AND R.CNPJ_TOMAD = ? ORDER BY R.NOTA_RPS"),
         { m.captured(1), m.captured(2), iso(from), iso(to), taker });
-    if (!run(s))
+    if (!s.ok())
         return errorReply(QStringLiteral("FALHA AO LER AS NOTAS FISCAIS"));
     QList<ServiceInvoice> list;
     while (s.next()) {
@@ -299,26 +276,23 @@ QString ServiceInvoiceOperations::addRps(const QString &text)
         return errorReply(QStringLiteral("DATA DO RPS INVALIDA"));
     if (!rate)
         return errorReply(QStringLiteral("ALIQUOTA DO ISS INVALIDA"));
-    QSqlQuery who = prepared(
-        m_db, QStringLiteral("SELECT 1 FROM KV_PESSOA WHERE CNPJ_PESSO = ?"), { taker });
-    if (!run(who) || !who.next())
+    KeptStatement who(m_db, QStringLiteral("SELECT 1 FROM KV_PESSOA WHERE CNPJ_PESSO = ?"), { taker });
+    if (!who.ok() || !who.next())
         return errorReply(QStringLiteral("TOMADOR NAO CADASTRADO"));
 
     WriteTransaction tx(m_db);
     if (!tx.ok())
         return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
-    QSqlQuery last = prepared(m_db, QStringLiteral("SELECT MAX(CHAVE_RPS) FROM rps"), {});
-    if (!run(last))
+    KeptStatement last(m_db, QStringLiteral("SELECT MAX(CHAVE_RPS) FROM rps"), {});
+    if (!last.ok())
         return errorReply(QStringLiteral("FALHA AO GRAVAR O RPS"));
     const qint64 key = (last.next() ? last.value(0).toLongLong() : 0) + 1;
-    QSqlQuery r = prepared(m_db,
-        QStringLiteral("INSERT INTO rps (CHAVE_RPS, DATA_RPS, CNPJ_TOMAD, INSCR_MUNIC, NOTA_RPS, "
+    KeptStatement r(m_db, QStringLiteral("INSERT INTO rps (CHAVE_RPS, DATA_RPS, CNPJ_TOMAD, INSCR_MUNIC, NOTA_RPS, "
                        "VALOR_RPS, SITUA_RPS) VALUES (?, ?, ?, ?, 0, ?, ?)"),
         { key, iso(date), taker, kRegistration, qint64(value->cents()), QStringLiteral("1") });
-    QSqlQuery d = prepared(m_db,
-        QStringLiteral("INSERT INTO KV_RPSDET (CHAVE_RPS, DESCR_SERVI, ALIQU_RPS) VALUES (?, ?, ?)"),
+    KeptStatement d(m_db, QStringLiteral("INSERT INTO KV_RPSDET (CHAVE_RPS, DESCR_SERVI, ALIQU_RPS) VALUES (?, ?, ?)"),
         { key, service, *rate });
-    if (!run(r) || !run(d) || !tx.commit())
+    if (!r.ok() || !d.ok() || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO GRAVAR O RPS"));
     return QStringLiteral("SUCESSO: CHAVE_RPS=%1|").arg(key);
 }
@@ -340,21 +314,19 @@ QString ServiceInvoiceOperations::setRate(const QString &text)
     WriteTransaction tx(m_db);
     if (!tx.ok() || !tx.lockRow(QStringLiteral("rps"), QStringLiteral("CHAVE_RPS"), key))
         return errorReply(QStringLiteral("SERVIDOR OCUPADO, TENTE NOVAMENTE"));
-    QSqlQuery st = prepared(m_db,
-        QStringLiteral("SELECT R.NOTA_RPS, D.CHAVE_RPS FROM rps R "
+    KeptStatement st(m_db, QStringLiteral("SELECT R.NOTA_RPS, D.CHAVE_RPS FROM rps R "
                        "LEFT JOIN KV_RPSDET D ON D.CHAVE_RPS = R.CHAVE_RPS WHERE R.CHAVE_RPS = ?"),
         { key });
-    if (!run(st) || !st.next())
+    if (!st.ok() || !st.next())
         return errorReply(QStringLiteral("RPS %1 NAO ENCONTRADO").arg(key));
     // Once the city issued the NF-e its tax is fixed.
     if (st.value(0).toLongLong() != 0)
         return errorReply(QStringLiteral("RPS %1 JA CONVERTIDO EM NF-E").arg(key));
-    QSqlQuery u = prepared(m_db,
-        st.value(1).isNull()
+    KeptStatement u(m_db, st.value(1).isNull()
             ? QStringLiteral("INSERT INTO KV_RPSDET (ALIQU_RPS, CHAVE_RPS) VALUES (?, ?)")
             : QStringLiteral("UPDATE KV_RPSDET SET ALIQU_RPS = ? WHERE CHAVE_RPS = ?"),
         { *rate, key });
-    if (!run(u) || !tx.commit())
+    if (!u.ok() || !tx.commit())
         return errorReply(QStringLiteral("FALHA AO GRAVAR A ALIQUOTA"));
     return QStringLiteral("SUCESSO");
 }
@@ -389,9 +361,8 @@ QString ServiceInvoiceOperations::codCptFol(const QString &text)
     const Competence c = Competence::parse(q["COMPET"]);
     if (!c.valid())
         return errorReply(QStringLiteral("COMPETENCIA INVALIDA"));
-    QSqlQuery who = prepared(
-        m_db, QStringLiteral("SELECT 1 FROM KV_INSTITUICAO WHERE CNPJ_INSTI = ?"), { inst });
-    if (!run(who) || !who.next() || inst.size() != 14)
+    KeptStatement who(m_db, QStringLiteral("SELECT 1 FROM KV_INSTITUICAO WHERE CNPJ_INSTI = ?"), { inst });
+    if (!who.ok() || !who.next() || inst.size() != 14)
         return errorReply(QStringLiteral("INSTITUICAO NAO CADASTRADA"));
     return recordReply({ { "CNPJ_INSTI", inst }, { "COMPET", c.text() },
         { "CODIG_FOLHA", payrollCode(inst, c.month, c.year) } });
