@@ -481,7 +481,9 @@ void FidelidManutencao::BtnCadastFidClick()
         cpf.clear();
     if (cpf.isEmpty())
         return;
-    abreFichaCadastral(m_host, cpf);
+    AberturaFicha abertura;
+    abertura.limite = m_edtLimit->text(); // the card shown carries its limit over
+    abreFichaCadastral(m_host, cpf, abertura);
 }
 
 void FidelidManutencao::BtnNovoCartaoClick()

@@ -158,6 +158,19 @@ private slots:
         QCOMPARE(w<QLineEdit>("edtLimitFid")->text(), QStringLiteral("200,00"));
         QCOMPARE(w<QLineEdit>("edtNumCartFid")->text(), f.cardLoyalty.number);
         QCOMPARE(w<QLineEdit>("edtCPFRelFid")->text(), w<QLineEdit>("EdtCPFFidelid")->text());
+        // "Dados Cadastrais" opens the shown customer's registration card with its limit.
+        QString limit;
+        bool sends = false;
+        fp->dialogs->formHandlers.push_back([&](QDialog &d) {
+            if (d.objectName() == u"FrmCadFidelid") {
+                sends = d.findChild<QPushButton *>("BtnEnviarDados")->isEnabled();
+                limit = d.findChild<QLineEdit *>("EdtLimitMens")->text();
+            }
+            return int(QDialog::Rejected);
+        });
+        w<QPushButton>("BtnCadastFid")->click();
+        QVERIFY(sends);
+        QCOMPARE(limit, QStringLiteral("200,00"));
         QVERIFY(w<QPushButton>("btnBloqTempFid")->isEnabled());
         QVERIFY(!w<QPushButton>("btnDesbCartFid")->isEnabled());
         QVERIFY(w<QPushButton>("BtnCadastFid")->isEnabled());
@@ -205,10 +218,23 @@ private slots:
         QCOMPARE(w<QRadioButton>("RGTpAutFidelid_1")->isEnabled(), !warned);
         fp->dialogs->clear();
         fp->dialogs->inputAnswers.push_back(server::cpfWithDigits("591625871"));
+        bool sends = !warned;
+        QString limit = QStringLiteral("unseen");
+        auto card = [&](QDialog &d) {
+            if (d.objectName() != u"FrmCadFidelid")
+                return int(QDialog::Rejected);
+            sends = d.findChild<QPushButton *>("BtnEnviarDados")->isEnabled();
+            limit = d.findChild<QLineEdit *>("EdtLimitMens")->text();
+            return int(QDialog::Rejected);
+        };
+        fp->dialogs->formHandlers.push_back(card);
         w<QPushButton>("BtnNovoCartao")->click();
         const QStringList texts = fp->dialogs->texts();
         QCOMPARE(texts.value(0).startsWith("Esse estabelecimento não possui essa configuração."), warned);
         QCOMPARE(fp->dialogs->inputPrompts, QStringList { "Cartão Fidelidade: Informe o CPF do cliente:" });
+        // The registration card itself opens, read-only when the merchant has no modality.
+        QCOMPARE(sends, !warned);
+        QVERIFY(limit.isEmpty());
     }
 
     void referralTree()
