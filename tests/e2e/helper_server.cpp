@@ -158,6 +158,32 @@ QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantL
     return v;
 }
 
+QString serverColumn(const QString &dbPath, const QString &sql, const QVariantList &binds)
+{
+    const QString name = QUuid::createUuid().toString();
+    QStringList values;
+    bool ok = false;
+    {
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
+        if (db.isOpen()) {
+            {
+                QSqlQuery q(db);
+                q.prepare(sql);
+                for (const QVariant &b : binds)
+                    q.addBindValue(b);
+                ok = q.exec();
+                while (ok && q.next())
+                    values << q.value(0).toString();
+                if (!ok)
+                    qWarning() << q.lastError().text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok ? values.join(u',') : QStringLiteral("<failed>");
+}
+
 int serverSales(const QString &dbPath, const QString &situation, const QString &card)
 {
     const QVariant n = serverScalar(dbPath,

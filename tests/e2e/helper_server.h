@@ -62,6 +62,10 @@ bool pointStationAt(std::unique_ptr<ServerProcess> &srv, bool withServer, QStrin
 // it: either store); an invalid QVariant when the query fails or gives no row.
 QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds = {});
 
+// The first column of every row of a query on the server's database, joined by ","
+// (either store); "<failed>" when the query fails.
+QString serverColumn(const QString &dbPath, const QString &sql, const QVariantList &binds = {});
+
 // Counts today's rows of the server's KV_VENDA (situation, card).
 int serverSales(const QString &dbPath, const QString &situation, const QString &card = {});
 

@@ -234,7 +234,7 @@ private slots:
         QTest::newRow("CPF with punctuation") << 0
             << cpf.left(3) + "." + cpf.mid(3, 3) + "." + cpf.mid(6, 3) + "-" + cpf.right(2);
         QTest::newRow("card with punctuation") << 1 << card.left(4) + "." + card.mid(4);
-        QTest::newRow("matrícula with blanks") << 2 << " 0001 ";
+        QTest::newRow("matrícula with blanks") << 2 << " 7731 ";
     }
     // Each kind finds the holder of the demo card; a name correction reaches every
     // institution; a grace period given twice leaves one row with the new date.
@@ -244,6 +244,9 @@ private slots:
         QFETCH(QString, typed);
         const QString cpf = server::cpfWithDigits("318554217");
         station(facts().merchantCnpj);
+        // The whole network is searched and takes the first row: the matrícula must be hers alone.
+        server("UPDATE KV_FUNCIONARIO SET MATRI_FUNCI = '7731' WHERE CPF_FUNCI = ? AND CNPJ_INSTI = ?",
+            { cpf, facts().payrollCnpj });
         asStaff([&](TfrmManBD &c) {
             auto *rb = zxtest::byName<QAbstractButton>(&c, QStringLiteral("rgTpPesq_%1").arg(kind));
             QVERIFY(rb);
@@ -413,12 +416,13 @@ private slots:
         const QString merchant = facts().merchantCnpj;
         station(merchant);
         const auto snapshot = [&]() -> QString {
-            return server("SELECT group_concat(LOGIN_USUAR || '/' || SENHA_USUAR, ',') FROM KV_USUARIO", {})
+            const QString db = srv->databasePath();
+            return serverColumn(db, "SELECT LOGIN_USUAR || '/' || SENHA_USUAR FROM KV_USUARIO ORDER BY 1")
                 + server("SELECT MXPAR_FORNE || '/' || coalesce(ID_ALGOR, '') FROM KV_FORNECEDOR WHERE CNPJ_FORNE = ?",
                     { merchant })
-                + server("SELECT group_concat(SITUA_INSTI, ',') FROM KV_INSTITUICAO", {})
+                + serverColumn(db, "SELECT CNPJ_INSTI || SITUA_INSTI FROM KV_INSTITUICAO ORDER BY 1")
                 + server("SELECT count(*) FROM KV_NAOBLOQUEAR", {})
-                + server("SELECT group_concat(DESCR_FUNCI, ',') FROM KV_FUNCIONARIO", {});
+                + serverColumn(db, "SELECT CNPJ_INSTI || CPF_FUNCI || DESCR_FUNCI FROM KV_FUNCIONARIO ORDER BY 1");
         };
         const QString before = snapshot();
         QStringList shown;

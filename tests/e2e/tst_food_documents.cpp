@@ -3,6 +3,7 @@
 // warned, a wrong web user refused and forgotten), the service invoice of a month as a
 // PDF, and the two collaborator statements with the server's totals.
 #include "helper_server.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "FakePageHost.h"
 
@@ -40,11 +41,10 @@ bool sqlRun(const QString &dbPath, const QString &sql)
     const QString name = QUuid::createUuid().toString();
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        // The server's store, whichever it is (SQLite file or PostgreSQL).
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
         QSqlQuery q(db);
-        ok = db.open() && q.exec(sql);
+        ok = db.isOpen() && q.exec(sql);
     }
     QSqlDatabase::removeDatabase(name);
     return ok;

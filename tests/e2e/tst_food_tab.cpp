@@ -3,6 +3,7 @@
 // the server's changed items into its local copy; a type-4 institution releases the
 // credits of an invoice waiting for release, once.
 #include "helper_server.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "FakePageHost.h"
 
@@ -37,11 +38,10 @@ bool sqlRun(const QString &dbPath, const QString &sql)
     const QString name = QUuid::createUuid().toString();
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        // The server's store, whichever it is (SQLite file or PostgreSQL).
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
         QSqlQuery q(db);
-        ok = db.open() && q.exec(sql) && q.numRowsAffected() > 0;
+        ok = db.isOpen() && q.exec(sql) && q.numRowsAffected() > 0;
     }
     QSqlDatabase::removeDatabase(name);
     return ok;

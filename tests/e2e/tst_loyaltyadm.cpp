@@ -105,7 +105,9 @@ class TstLoyaltyAdm : public QObject {
     }
     QString subscription(const QString &card)
     {
-        return value("SELECT group_concat(A.SITUA_MENSA) FROM KV_ASSMENSAL A JOIN KV_CARTAO C ON "
+        // The state, with a "+" when the subscription was ever stored twice.
+        return value("SELECT MIN(A.SITUA_MENSA) || CASE WHEN COUNT(*) > 1 THEN '+' ELSE '' END "
+                     "FROM KV_ASSMENSAL A JOIN KV_CARTAO C ON "
                      "C.CPF_FUNCI = A.CPF_FUNCI AND C.CNPJ_INSTI = A.CNPJ_INSTI WHERE "
                      "C.NUMER_CARTA = ? AND A.CNPJ_FORNE = ?",
             { card, l.subscriptionMerchantCnpj });
