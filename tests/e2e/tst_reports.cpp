@@ -3,6 +3,7 @@
 // and payroll file) and analytic closing; each total on the printed page is checked
 // against a sum computed by SQL on the server's own database.
 #include "helper_server.h"
+#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "FakePageHost.h"
 
@@ -98,13 +99,17 @@ qint64 sqlCents(const QString &dbPath, const QString &sql, const QVariantList &b
 // The instalments whose own date falls in [from, to]: instalment k of a sale of n
 // parts is dated k months after the sale and is worth value / n, the last one taking
 // the remainder. WHERE holds the extra condition on V.
-const char kInstalments[]
-    = "WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 11) "
-      "SELECT coalesce(sum(CASE WHEN K.k + 1 = V.PARCE_VENDA "
-      "THEN V.VALOR_VENDA - (V.VALOR_VENDA / V.PARCE_VENDA) * (V.PARCE_VENDA - 1) "
-      "ELSE V.VALOR_VENDA / V.PARCE_VENDA END), 0) "
-      "FROM KV_VENDA V JOIN K ON K.k < V.PARCE_VENDA "
-      "WHERE V.SITUA_VENDA = 'A' AND date(V.DATA_VENDA, '+' || K.k || ' months') BETWEEN ? AND ? ";
+// Either store: the instalment's date in each one's date arithmetic.
+const QString kInstalments = QStringLiteral(
+    "WITH RECURSIVE K(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM K WHERE k < 11) "
+    "SELECT coalesce(sum(CASE WHEN K.k + 1 = V.PARCE_VENDA "
+    "THEN V.VALOR_VENDA - (V.VALOR_VENDA / V.PARCE_VENDA) * (V.PARCE_VENDA - 1) "
+    "ELSE V.VALOR_VENDA / V.PARCE_VENDA END), 0) "
+    "FROM KV_VENDA V JOIN K ON K.k < V.PARCE_VENDA "
+    "WHERE V.SITUA_VENDA = 'A' AND %1 BETWEEN ? AND ? ")
+    .arg(zxtest::TestDatabase::clusterUrl().isEmpty()
+            ? QStringLiteral("date(V.DATA_VENDA, '+' || K.k || ' months')")
+            : QStringLiteral("to_char(CAST(V.DATA_VENDA AS date) + K.k * INTERVAL '1 month', 'YYYY-MM-DD')"));
 
 // One text value of the server's database.
 QString sqlText(const QString &dbPath, const QString &sql, const QVariantList &binds)
@@ -119,10 +124,8 @@ bool sqlRun(const QString &dbPath, const std::function<bool(QSqlDatabase &)> &wo
     const QString name = QUuid::createUuid().toString();
     bool ok = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbPath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        ok = db.open() && work(db);
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
+        ok = db.isOpen() && work(db);
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
@@ -243,7 +246,7 @@ void TstReports::merchantClosingListAndStatement()
     const QStringList rows = lines(page->ultimoResultado());
     QVERIFY(rows.size() > 3);
     const qint64 expected = sqlCents(srv->databasePath(),
-        QLatin1String(kInstalments) + QStringLiteral("AND V.FORNE_VENDA = ? AND V.FUNCI_VENDA <> '2'"),
+        kInstalments + QStringLiteral("AND V.FORNE_VENDA = ? AND V.FUNCI_VENDA <> '2'"),
         { "2017-12-21", "2018-01-20", demo.merchantCnpj });
     QVERIFY(expected > 0);
     QCOMPARE(dataFileCents(rows, 1), expected);
@@ -333,7 +336,7 @@ void TstReports::employerClosings()
     auto *imprimir = zxtest::byName<QPushButton>(&host, QStringLiteral("btnImpFunc"));
     compet->setText("03/2018");
     const qint64 expected = sqlCents(srv->databasePath(),
-        QLatin1String(kInstalments) + QStringLiteral("AND V.CNPJ_INSTI = ? AND V.FUNCI_VENDA <> '2'"),
+        kInstalments + QStringLiteral("AND V.CNPJ_INSTI = ? AND V.FUNCI_VENDA <> '2'"),
         { "2018-02-21", "2018-03-20", demo.payrollCnpj });
     QVERIFY(expected > 0);
 
@@ -557,7 +560,7 @@ void TstReports::statementKeys()
     compet->setText("03/2018");
     const auto &demo = server::demoFacts();
     const qint64 expected = sqlCents(srv->databasePath(),
-        QLatin1String(kInstalments) + QStringLiteral("AND V.FORNE_VENDA = ? AND V.FUNCI_VENDA <> '2'"),
+        kInstalments + QStringLiteral("AND V.FORNE_VENDA = ? AND V.FUNCI_VENDA <> '2'"),
         { "2018-03-06", "2018-03-20", demo.merchantCnpj });
     QVERIFY(expected > 0);
     const qint64 net = expected - (expected * 4 + 50) / 100;
@@ -636,7 +639,7 @@ void TstReports::closingCalls()
     for (const auto &r : rows)
         sum += Money::parse(protocol::vlrRegByName(r, "VALOR_PARCE"))->cents();
     QCOMPARE(sum, sqlCents(srv->databasePath(),
-                      QLatin1String(kInstalments)
+                      kInstalments
                           + QStringLiteral("AND V.CNPJ_INSTI = ? AND V.CPF_FUNCI = ? AND V.FUNCI_VENDA <> '2'"),
                       { "2018-02-21", "2018-03-20", demo.payrollCnpj, cpf }));
 
