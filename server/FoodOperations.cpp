@@ -4,6 +4,7 @@
 #include "DocDigits.h"
 #include "ReplyText.h"
 #include "KeptStatement.h"
+#include "RequestRow.h"
 #include "WriteTransaction.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TRegist.h"
@@ -16,24 +17,11 @@ namespace zx::server {
 
 namespace {
 
-struct Request {
-    protocol::TRegist row;
-    bool ok = false;
-    QString operator[](const char *name) const
-    {
-        return protocol::vlrRegByName(row, QLatin1String(name)).trimmed();
-    }
-};
+using Request = RequestRow;
 
 Request parse(const QString &text)
 {
-    protocol::TblTemp rows;
-    Request r;
-    if (protocol::setTblTempXMLSt(text, rows) && !rows.isEmpty()) {
-        r.row = rows.first();
-        r.ok = true;
-    }
-    return r;
+    return RequestRow::parse(text);
 }
 
 QDate isoDate(const QVariant &v)

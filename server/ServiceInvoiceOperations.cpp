@@ -6,6 +6,7 @@
 #include "RpsFiles.h"
 #include "ServiceInvoicePdf.h"
 #include "KeptStatement.h"
+#include "RequestRow.h"
 #include "WriteTransaction.h"
 #include "common/core/Cp1252.h"
 #include "service/protocol/RecordList.h"
@@ -19,24 +20,11 @@ namespace zx::server {
 
 namespace {
 
-struct Request {
-    protocol::TRegist row;
-    bool ok = false;
-    QString operator[](const char *name) const
-    {
-        return protocol::vlrRegByName(row, QLatin1String(name)).trimmed();
-    }
-};
+using Request = RequestRow;
 
 Request parse(const QString &text)
 {
-    protocol::TblTemp rows;
-    Request r;
-    if (protocol::setTblTempXMLSt(text, rows) && !rows.isEmpty()) {
-        r.row = rows.first();
-        r.ok = true;
-    }
-    return r;
+    return RequestRow::parse(text);
 }
 
 const QString kInvalid = QStringLiteral("REQUISICAO INVALIDA");

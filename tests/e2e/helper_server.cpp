@@ -184,6 +184,27 @@ QString serverColumn(const QString &dbPath, const QString &sql, const QVariantLi
     return ok ? values.join(u',') : QStringLiteral("<failed>");
 }
 
+int serverRun(const QString &dbPath, const QString &sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    int changed = -1;
+    {
+        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
+        if (db.isOpen()) {
+            {
+                QSqlQuery q(db);
+                if (q.exec(sql))
+                    changed = q.numRowsAffected();
+                else
+                    qWarning() << q.lastError().text();
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return changed;
+}
+
 int serverSales(const QString &dbPath, const QString &situation, const QString &card)
 {
     const QVariant n = serverScalar(dbPath,

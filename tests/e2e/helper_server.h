@@ -66,6 +66,10 @@ QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantL
 // (either store); "<failed>" when the query fails.
 QString serverColumn(const QString &dbPath, const QString &sql, const QVariantList &binds = {});
 
+// Runs one statement on the server's database (either store): the rows it changed, or
+// -1 when it failed.
+int serverRun(const QString &dbPath, const QString &sql);
+
 // Counts today's rows of the server's KV_VENDA (situation, card).
 int serverSales(const QString &dbPath, const QString &situation, const QString &card = {});
 

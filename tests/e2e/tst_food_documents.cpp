@@ -3,7 +3,6 @@
 // warned, a wrong web user refused and forgotten), the service invoice of a month as a
 // PDF, and the two collaborator statements with the server's totals.
 #include "helper_server.h"
-#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "FakePageHost.h"
 
@@ -38,16 +37,7 @@ namespace {
 
 bool sqlRun(const QString &dbPath, const QString &sql)
 {
-    const QString name = QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        // The server's store, whichever it is (SQLite file or PostgreSQL).
-        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
-        QSqlQuery q(db);
-        ok = db.isOpen() && q.exec(sql);
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return serverRun(dbPath, sql) >= 0;
 }
 
 QString run(const QString &program, const QStringList &args)

@@ -3,7 +3,6 @@
 // the server's changed items into its local copy; a type-4 institution releases the
 // credits of an invoice waiting for release, once.
 #include "helper_server.h"
-#include "TestDatabase.h"
 #include "TestSupport.h"
 #include "FakePageHost.h"
 
@@ -35,16 +34,7 @@ namespace {
 
 bool sqlRun(const QString &dbPath, const QString &sql)
 {
-    const QString name = QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        // The server's store, whichever it is (SQLite file or PostgreSQL).
-        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
-        QSqlQuery q(db);
-        ok = db.isOpen() && q.exec(sql) && q.numRowsAffected() > 0;
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return serverRun(dbPath, sql) > 0;
 }
 
 QStringList column(QTreeWidget *t, int c)
