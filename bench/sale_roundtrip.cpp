@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     server.waitForReadyRead(200);
     const QStringList log = QString::fromLocal8Bit(server.readAllStandardError()).split('\n');
     QList<double> serverMs;
-    static const QRegularExpression re(QStringLiteral("getAutoriz \\d+ (\\d+)ms"));
+    static const QRegularExpression re(QStringLiteral("getAutoriz \\d+ ([0-9.]+)ms"));
     for (const QString &l : log)
         if (const auto m = re.match(l); m.hasMatch())
             serverMs << m.captured(1).toDouble();
@@ -129,7 +129,7 @@ int main(int argc, char **argv)
     const double clientMs = pct(ms, 0.5) - pct(serverMs, 0.5);
     const double anchorMs = pct(raw, 0.5) + pct(flushMs, 0.5);
     std::printf("sale_roundtrip: %d sales (%d authorized) p50 %.2f ms p99 %.2f ms per sale, %.2f fdatasync per sale; "
-                "server getAutoriz p50 %.0f ms p99 %.0f ms (%lld logged); client side p50 %.2f ms; anchor: raw "
+                "server getAutoriz p50 %.2f ms p99 %.2f ms (%lld logged); client side p50 %.2f ms; anchor: raw "
                 "loopback POST of %lld bytes p50 %.2f ms + one 312-byte write+fdatasync p50 %.2f ms = %.2f ms; "
                 "ratio %.2f (goal <= 3)\n",
                 n, authorized, pct(ms, 0.5), pct(ms, 0.99), syncsPerSale, pct(serverMs, 0.5), pct(serverMs, 0.99),

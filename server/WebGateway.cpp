@@ -26,7 +26,7 @@ void WebGateway::answer(
             conn->respond(response->status, response->contentType, response->body, keep,
                 response->headers);
         if (log)
-            log(peer, what, response->status, timer.elapsed(), QStringLiteral("web"));
+            log(peer, what, response->status, timer.nsecsElapsed() / 1e6, QStringLiteral("web"));
     });
 }
 

@@ -13,7 +13,7 @@ namespace zx::server {
 class WebGateway {
 public:
     // The log line of an answer: (peer, what, status, ms, detail).
-    using Log = std::function<void(const QHostAddress &, const QString &, int, qint64, const QString &)>;
+    using Log = std::function<void(const QHostAddress &, const QString &, int, double, const QString &)>;
 
     WebGateway(const ServerOptions &options, Clock clock)
         : m_app(std::make_shared<WebApp>(options, std::move(clock)))

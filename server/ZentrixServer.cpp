@@ -208,7 +208,8 @@ void ZentrixServer::handle(HttpConnection *c, const HttpRequest &request)
     m_pool->submit(std::move(job), this, [=, this](const SoapOutcome &out) {
         if (conn)
             conn->respond(out.httpStatus, QByteArray(soap::kContentType), out.body, keep);
-        log(peer, out.operation.isEmpty() ? name : out.operation, out.httpStatus, timer.elapsed(),
+        log(peer, out.operation.isEmpty() ? name : out.operation, out.httpStatus,
+            timer.nsecsElapsed() / 1e6,
             out.detail);
     });
 }
@@ -241,14 +242,14 @@ void ZentrixServer::answerGet(HttpConnection *c, const HttpRequest &request, con
     log(c->peer(), name, 200, 0, QStringLiteral("ok"));
 }
 
-void ZentrixServer::log(const QHostAddress &peer, const QString &what, int status, qint64 ms,
+void ZentrixServer::log(const QHostAddress &peer, const QString &what, int status, double ms,
     const QString &detail) const
 {
     if (!m_logging)
         return;
     const QString line = m_clock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u' '
         + peer.toString() + u' ' + what + u' ' + QString::number(status) + u' '
-        + QString::number(ms) + QStringLiteral("ms ") + QString(detail).simplified().left(200);
+        + QString::number(ms, 'f', 2) + QStringLiteral("ms ") + QString(detail).simplified().left(200);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 

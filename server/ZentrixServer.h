@@ -51,7 +51,7 @@ private:
     bool makeRoom(const QHostAddress &peer);
     void handle(HttpConnection *c, const HttpRequest &request);
     void answerGet(HttpConnection *c, const HttpRequest &request, const QString &service);
-    void log(const QHostAddress &peer, const QString &what, int status, qint64 ms,
+    void log(const QHostAddress &peer, const QString &what, int status, double ms,
         const QString &detail) const;
 
     ServerOptions m_options;
