@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <array>
+
 #ifdef Q_OS_WIN
 #define NOMINMAX
 #include <windows.h>
@@ -631,32 +633,89 @@ QString DbfTable::rawValue(const QByteArray &record, int field) const
 }
 
 namespace {
-bool sameValue(const DbfField &f, const QString &stored, const QString &wanted)
-{
-    return stored == (f.type == 'C' ? trimRight(wanted) : wanted.trimmed());
-}
-} // namespace
 
-bool DbfTable::matches(const QByteArray &record) const
+// A wanted value of one field, trimmed once the way the field's stored text is read
+// (rawValue), so that looking through the rows builds no string per row.
+struct FieldKey {
+    const DbfField *field = nullptr; // null: no such field, nothing matches
+    QString wanted;
+};
+
+FieldKey fieldKey(const DbfHeader &header, const QString &name, const QString &value)
 {
-    if (!d->showDeleted && record.at(0) == '*')
+    const int i = header.fieldIndex(name);
+    if (i < 0)
+        return {};
+    const DbfField &f = header.fields.at(i);
+    return { &f, f.type == 'C' ? trimRight(value) : value.trimmed() };
+}
+
+bool isSpaceByte(char b)
+{
+    static const auto table = [] {
+        std::array<bool, 256> t {};
+        for (int c = 0; c < 256; ++c)
+            t[c] = cp1252::decodeChar(uchar(c)).isSpace();
+        return t;
+    }();
+    return table[uchar(b)];
+}
+
+// The stored bytes, trimmed and decoded byte by byte, equal the key's text.
+bool keyMatches(const FieldKey &k, const QByteArray &record)
+{
+    if (!k.field)
         return false;
-    for (const auto &c : d->filter) {
-        const int i = d->header.fieldIndex(c.first);
-        if (i < 0 || !sameValue(d->header.fields.at(i), rawValue(record, i), c.second))
-            return false;
+    const char *p = record.constData() + k.field->offset;
+    qsizetype b = 0, e = k.field->length;
+    if (k.field->type == 'C') {
+        while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == '\0'))
+            --e;
+    } else {
+        while (e > 0 && isSpaceByte(p[e - 1]))
+            --e;
+        while (b < e && isSpaceByte(p[b]))
+            ++b;
     }
+    if (e - b != k.wanted.size())
+        return false;
+    for (qsizetype i = 0; i < k.wanted.size(); ++i)
+        if (cp1252::decodeChar(uchar(p[b + i])) != k.wanted.at(i))
+            return false;
     return true;
 }
+
+bool allMatch(const QList<FieldKey> &keys, const QByteArray &record)
+{
+    for (const FieldKey &k : keys)
+        if (!keyMatches(k, record))
+            return false;
+    return true;
+}
+
+QList<FieldKey> fieldKeys(const DbfHeader &header, const QStringList &fields, const QStringList &values)
+{
+    QList<FieldKey> keys;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        keys << fieldKey(header, fields.at(i), values.value(i));
+    return keys;
+}
+
+} // namespace
 
 // Visible rows again; the cursor goes to keepIndex, or (orFollowing) to the row that
 // followed it when it is no longer visible, else to the first row.
 void DbfTable::rebuildVisible(int keepIndex, bool orFollowing)
 {
     d->visible.clear();
-    for (int i = 0; i < d->records.size(); ++i)
-        if (matches(d->records.at(i)))
+    QList<FieldKey> keys;
+    for (const auto &c : d->filter)
+        keys << fieldKey(d->header, c.first, c.second);
+    for (int i = 0; i < d->records.size(); ++i) {
+        const QByteArray &rec = d->records.at(i);
+        if ((d->showDeleted || rec.at(0) != '*') && allMatch(keys, rec))
             d->visible.append(i);
+    }
     d->eof = d->bof = false;
     if (d->visible.isEmpty()) {
         d->pos = -1;
@@ -816,12 +875,9 @@ bool DbfTable::locate(const QStringList &fields, const QStringList &values)
     QList<int> idx;
     if (!keyColumns(fields, values, idx))
         return false;
+    const QList<FieldKey> keys = fieldKeys(d->header, fields, values);
     for (int p = 0; p < d->visible.size(); ++p) {
-        const QByteArray &rec = d->records.at(d->visible.at(p));
-        bool all = true;
-        for (int k = 0; k < idx.size() && all; ++k)
-            all = sameValue(d->header.fields.at(idx.at(k)), rawValue(rec, idx.at(k)), values.at(k));
-        if (all) {
+        if (allMatch(keys, d->records.at(d->visible.at(p)))) {
             d->pos = p;
             d->eof = d->bof = false;
             return true;
@@ -856,13 +912,11 @@ bool DbfTable::locateOrAppend(const QStringList &fields, const QStringList &valu
             releaseTableLock();
             return false;
         }
+        const QList<FieldKey> keys = fieldKeys(d->header, fields, values);
         int found = -1;
         for (int i = 0; i < d->records.size() && found < 0; ++i) {
             const QByteArray &rec = d->records.at(i);
-            bool all = rec.at(0) != '*';
-            for (int k = 0; k < idx.size() && all; ++k)
-                all = sameValue(d->header.fields.at(idx.at(k)), rawValue(rec, idx.at(k)), values.at(k));
-            if (all)
+            if (rec.at(0) != '*' && allMatch(keys, rec))
                 found = i;
         }
         if (found < 0) {

@@ -224,7 +224,6 @@ private:
     bool fileChanged() const;
     bool flush();
     void rebuildVisible(int keepIndex, bool orFollowing);
-    bool matches(const QByteArray &record) const;
     const QByteArray *currentRecord() const;
     int currentIndex() const;
     QString rawValue(const QByteArray &record, int field) const;

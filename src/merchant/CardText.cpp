@@ -6,7 +6,7 @@
 #include "service/SqlText.h"
 #include "service/protocol/TextRules.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace zx::cartao {
 
@@ -40,7 +40,7 @@ bool numeroPositivo(const QString &text)
     if (!soDigitos(t))
         return false;
     // Any length: a positive whole number has a non-zero digit.
-    return t.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c != u'0'; });
 }
 
 QString completaCartao(const QString &text)

@@ -34,6 +34,8 @@ private slots:
     void unreadableHeaders_data();
     void unreadableHeaders();
     void filterLocateEditDelete();
+    void lookupsCompareTheStoredText_data();
+    void lookupsCompareTheStoredText();
     void hooks();
     void seesOtherWriters();
     void tailRepairedWhenOpenedForWriting_data();
@@ -303,6 +305,60 @@ void TstDbfTable::unreadableHeaders()
     QVERIFY(!t.lastError().isEmpty());
     QVERIFY(!t.isOpen());
     QVERIFY(!t.append());
+}
+
+void TstDbfTable::lookupsCompareTheStoredText_data()
+{
+    QTest::addColumn<QByteArray>("nome"); // the 10 stored bytes of NOME (C)
+    QTest::addColumn<QByteArray>("num"); // the 5 stored bytes of NUM (N)
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<bool>("found");
+    const QByteArray n("   12");
+    QTest::newRow("accented") << QByteArray("JOS\xc9" "     ") << n << "NOME" << QString::fromUtf8("JOSÉ") << true;
+    QTest::newRow("wanted spaces after") << QByteArray("AB        ") << n << "NOME" << "AB   " << true;
+    QTest::newRow("spaces before kept") << QByteArray(" AB       ") << n << "NOME" << "AB" << false;
+    QTest::newRow("wanted spaces before") << QByteArray("AB        ") << n << "NOME" << " AB" << false;
+    QTest::newRow("NUL padding") << QByteArray("AB\0\0\0\0\0\0\0\0", 10) << n << "NOME" << "AB" << true;
+    QTest::newRow("longer stored") << QByteArray("ABC       ") << n << "NOME" << "AB" << false;
+    QTest::newRow("other code page char") << QByteArray("A?        ") << n << "NOME" << QString::fromUtf8("AĀ") << false;
+    QTest::newRow("euro sign") << QByteArray("\x80" " 5      ") << n << "NOME" << QString::fromUtf8("€ 5") << true;
+    QTest::newRow("numeric trimmed both sides") << QByteArray("X         ") << n << "NUM" << " 12 " << true;
+    QTest::newRow("numeric other") << QByteArray("X         ") << n << "NUM" << "120" << false;
+    QTest::newRow("numeric no-break space") << QByteArray("X         ") << QByteArray("\xa0" "12  ") << "NUM" << "12" << true;
+    QTest::newRow("unknown field") << QByteArray("X         ") << n << "NADA" << "X" << false;
+}
+
+// Locating and filtering read a row's text as the field gives it (C: spaces and NULs at
+// the end dropped; numbers: trimmed), whatever bytes the row holds.
+void TstDbfTable::lookupsCompareTheStoredText()
+{
+    QFETCH(QByteArray, nome);
+    QFETCH(QByteArray, num);
+    QFETCH(QString, field);
+    QFETCH(QString, wanted);
+    QFETCH(bool, found);
+    const QString p = path(QStringLiteral("T.DBF"));
+    QVERIFY(DbfTable::create(p, { DbfField::character(QStringLiteral("NOME"), 10),
+        DbfField::integer(QStringLiteral("NUM"), 5) }));
+    {
+        DbfTable w(m_dir->path(), QStringLiteral("T.DBF"));
+        QVERIFY(w.open());
+        QVERIFY(w.append());
+        QVERIFY(w.setAsString(QStringLiteral("NOME"), QStringLiteral("x")));
+        QVERIFY(w.post());
+    }
+    QByteArray bytes = lstest::readFile(p);
+    const int headerLength = 32 + 2 * 32 + 1;
+    bytes.replace(headerLength + 1, 10, nome);
+    bytes.replace(headerLength + 11, 5, num);
+    lstest::writeFile(p, bytes);
+
+    DbfTable t(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(t.open());
+    QCOMPARE(t.locate(field, wanted), found);
+    t.setFilter(field, wanted);
+    QCOMPARE(t.recordCount(), found ? 1 : 0);
 }
 
 void TstDbfTable::filterLocateEditDelete()
