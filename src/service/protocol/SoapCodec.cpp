@@ -57,7 +57,7 @@ void writeText(QXmlStreamWriter &w, const QString &text)
         } else if (!isXmlChar(c)) {
             segment.append(QLatin1Char('?'));
         } else {
-            segment.append(text.mid(i, width));
+            segment.append(QStringView(text).mid(i, width));
         }
         i += width - 1;
     }
