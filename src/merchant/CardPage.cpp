@@ -511,10 +511,9 @@ void CardPage::BtnValidarClick(PageId pagina)
 
 bool CardPage::confereBase()
 {
-    DbfTable &p = m_host.dm().CDSParamet;
-    p.close();
-    const bool ok = p.open();
-    p.close();
+    // The table is kept open: it is read again only when it changed, or opened again
+    // when its file is no longer the one at its path, so a lost folder still fails here.
+    const bool ok = m_host.dm().CDSParamet.openFresh();
     if (!ok)
         erro(kErroBase);
     return ok;

@@ -282,16 +282,19 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<bool>("botoes");
-        QTest::newRow("PARAMETRO") << "PARAMETRO"
-                                   << "Erro ao tentar conectar na Base de Dados. Reinicie o aplicativo!!!" << false;
+        QTest::addColumn<bool>("aberta"); // the table is still open when its file goes bad
+        const QString erroBase = "Erro ao tentar conectar na Base de Dados. Reinicie o aplicativo!!!";
+        QTest::newRow("PARAMETRO") << "PARAMETRO" << erroBase << false << false;
+        QTest::newRow("PARAMETRO kept open") << "PARAMETRO" << erroBase << false << true;
         QTest::newRow("VENDA") << "VENDA"
-                               << "Falha ao tentar extornar. Verifique..." << true;
+                               << "Falha ao tentar extornar. Verifique..." << true << false;
     }
     void reversalLocalStoreFailures()
     {
         QFETCH(QString, tabela);
         QFETCH(QString, mensagem);
         QFETCH(bool, botoes);
+        QFETCH(bool, aberta);
         FakePlatform fp;
         TempoCurto curto;
         Pagina p;
@@ -299,7 +302,10 @@ private slots:
         p.host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.host));
         DbfTable &t = tabela == u"VENDA" ? p.dm.CDSVenda : p.dm.CDSParamet;
-        t.close();
+        if (aberta)
+            QVERIFY(t.openFresh());
+        else
+            t.close();
         QFile f(t.path());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write("not a table");
