@@ -41,9 +41,15 @@ void composePages(TFrmPrincipal &frame)
     auto *cardPage = new CardPage(frame, &frame);
     FuncPage::registraPassos(frame);
     frame.buildOnFirstShow(PageId::Func, [&frame] { composeEmployeePages(frame); });
-    auto *statements = new StatementPage(frame, &frame);
-    statements->notaFiscalHook
-        = [&frame](const QString &competence) { food::notaFiscalEstacao(frame, competence); };
+    frame.buildOnFirstShow(PageId::Relatorio, [&frame] {
+        auto *statements = new StatementPage(frame, &frame);
+        statements->notaFiscalHook
+            = [&frame](const QString &competence) { food::notaFiscalEstacao(frame, competence); };
+    });
+    StatementPage::registraTeclas(frame, [&frame] {
+        frame.ensurePageBuilt(PageId::Relatorio);
+        return frame.findChild<StatementPage *>();
+    });
     new TrocaEmpresa(frame, &frame);
     composeLoyalty(frame, *cardPage);
     new AcessoConsole(frame, &frame);
