@@ -34,7 +34,8 @@ void composeEmployeePages(TFrmPrincipal &frame)
 // Each business page is one line here: constructed with the frame as its PageHost, it
 // places its content and registers its start-up, shutdown and key steps itself. The
 // configuration page is the frame's own (tabConfig). Pages the window does not show at
-// start are built when first shown: the window paints sooner.
+// start are built when first shown, so the window paints sooner; the steps and keys
+// that must work before then are joined here.
 void composePages(TFrmPrincipal &frame)
 {
     composeServiceClient(frame, Twc::instance());
