@@ -96,10 +96,18 @@ FuncPage::FuncPage(PageHost &host, QObject *parent)
     registraTeclas();
     m_painel.aoLimpar(this, [this] { desabilitaAcoes(); });
     m_painel.aoMostrarSituacao(this, [this](const QString &s) { habilitaAcoes(s); });
-    m_host.hooks().add(StartupStep::PasswordQueue, QStringLiteral("reenviaPendentes"),
-                       [this] { reenviaPendentes(); });
-    m_host.hooks().add(CloseStep::PasswordQueue, QStringLiteral("reenviaPendentes"),
-                       [this] { reenviaPendentes(); });
+}
+
+void FuncPage::registraPassos(PageHost &host)
+{
+    // The queue is the station's, not the page's: it is sent whether the page was
+    // ever opened or not.
+    const auto reenvia = [&host] {
+        if (host.state().isInstitution())
+            envioSenhas::reenviaPendentes(host.wc(), host.dm().CDSIDEnviar);
+    };
+    host.hooks().add(StartupStep::PasswordQueue, QStringLiteral("reenviaPendentes"), reenvia);
+    host.hooks().add(CloseStep::PasswordQueue, QStringLiteral("reenviaPendentes"), reenvia);
 }
 
 FuncPage::~FuncPage()

@@ -28,6 +28,9 @@ class FuncPage : public QObject {
 public:
     explicit FuncPage(PageHost &host, QObject *parent = nullptr);
     ~FuncPage() override;
+    // The start-up and shutdown steps that resend the password changes still waiting;
+    // joined once by the window, whether the page is built or not.
+    static void registraPassos(PageHost &host);
 
     QWidget *tabSheet3() const { return m_tab; }
 

@@ -135,23 +135,24 @@ StatementPage::StatementPage(PageHost &host, QObject *parent)
     m_tpAutor->setEnabled(false);
     m_funci->setEnabled(false);
     host.setPageContent(PageId::Relatorio, m_page);
-    registraTeclas();
 }
 
-void StatementPage::registraTeclas()
+void StatementPage::registraTeclas(PageHost &host, std::function<StatementPage *()> pagina)
 {
     // Anywhere in the window: the summary statement of the closing chosen on this page,
     // with the receipt (Ctrl+R) or with the advance and the receipt (Ctrl+A; on the
     // employees page Ctrl+A belongs to the card maintenance).
-    KeyRouter &k = m_host.keys();
-    k.addFrame({ { Qt::Key_A, Qt::ControlModifier } }, [this](QKeyEvent &) {
-        if (QWidget *func = m_host.page(PageId::Func); func && func->isVisible())
+    KeyRouter &k = host.keys();
+    k.addFrame({ { Qt::Key_A, Qt::ControlModifier } }, [&host, pagina](QKeyEvent &) {
+        if (QWidget *func = host.page(PageId::Func); func && func->isVisible())
             return false;
-        extratoComRecibo(true);
+        if (StatementPage *p = pagina())
+            p->extratoComRecibo(true);
         return true;
     });
-    k.addFrame({ { Qt::Key_R, Qt::ControlModifier } }, [this](QKeyEvent &) {
-        extratoComRecibo(false);
+    k.addFrame({ { Qt::Key_R, Qt::ControlModifier } }, [pagina](QKeyEvent &) {
+        if (StatementPage *p = pagina())
+            p->extratoComRecibo(false);
         return true;
     });
 }

@@ -22,6 +22,9 @@ class StatementPage : public QObject {
     Q_OBJECT
 public:
     explicit StatementPage(PageHost &host, QObject *parent = nullptr);
+    // Ctrl+A / Ctrl+R anywhere in the window: joined once by the window, before the page
+    // is built; `pagina` gives the page (building it when needed).
+    static void registraTeclas(PageHost &host, std::function<StatementPage *()> pagina);
 
     QWidget *widget() const { return m_page; }
     // The last file a report gave (data file or spreadsheet), empty when none.
@@ -41,7 +44,6 @@ public slots:
     void extratoComRecibo(bool antecipa);
 
 private:
-    void registraTeclas();
     void datasIniciais();
     QString situacao() const;
     QString escopo() const;

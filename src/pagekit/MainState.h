@@ -76,8 +76,11 @@ struct MainState {
     void onChange(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
     void notifyChanged() const
     {
-        for (const auto &l : m_listeners)
+        // A page built while the listeners run joins them: by index, each one copied.
+        for (std::size_t i = 0; i < m_listeners.size(); ++i) {
+            const std::function<void()> l = m_listeners[i];
             l();
+        }
     }
 
 private:

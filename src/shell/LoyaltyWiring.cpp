@@ -15,9 +15,9 @@
 
 namespace zx {
 
-void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage, ReportsPage &reports)
+void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage)
 {
-    new LoyaltyPage(frame, &frame);
+    frame.buildOnFirstShow(PageId::CartFidelid, [&frame] { new LoyaltyPage(frame, &frame); });
 
     cardPage.setDebitoMensal([&frame, &cardPage](const QString &) {
         Twc &wc = frame.wc();
@@ -26,7 +26,10 @@ void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage, ReportsPage &repor
             cardPage.efetuaVenda(QString(), QStringLiteral("0"));
         }).executa(frame.cardNumberField()->text());
     });
+}
 
+void composeLoyaltyReports(TFrmPrincipal &frame, ReportsPage &reports)
+{
     // Option 2 of a loyalty institution's reports: the invoices credited over a period.
     auto anterior = reports.documentHook;
     reports.documentHook = [&frame, anterior](

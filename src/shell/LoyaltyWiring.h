@@ -8,6 +8,9 @@ class CardPage;
 class ReportsPage;
 class TFrmPrincipal;
 
-void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage, ReportsPage &reports);
+// The tab (built when first shown) and the sale page's debit.
+void composeLoyalty(TFrmPrincipal &frame, CardPage &cardPage);
+// The reports' part, when the employees page and its reports are built.
+void composeLoyaltyReports(TFrmPrincipal &frame, ReportsPage &reports);
 
 } // namespace zx

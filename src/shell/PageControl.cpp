@@ -9,6 +9,15 @@ namespace zx {
 PageControl::PageControl(QWidget *parent)
     : QTabWidget(parent)
 {
+    // The tab bar's change reaches this control before the tab widget shows the page
+    // (connections run in the order they were made), so a page can be built first.
+    auto *bar = new QTabBar(this);
+    bar->setObjectName(QStringLiteral("qt_tabwidget_tabbar"));
+    connect(bar, &QTabBar::currentChanged, this, [this](int index) {
+        if (QWidget *w = widget(index))
+            emit pageAboutToShow(w);
+    });
+    setTabBar(bar);
     tabBar()->installEventFilter(this);
     connect(this, &QTabWidget::currentChanged, this, &PageControl::onCurrentChanged);
 }

@@ -22,6 +22,9 @@ public:
     void activateFirstVisible();
 
 signals:
+    // A page is about to become the current one, before it is shown (also when the
+    // change is later refused): the window builds its content then.
+    void pageAboutToShow(QWidget *page);
     // A page change that passed the guard (also programmatic ones).
     void pageChanged(QWidget *page);
 

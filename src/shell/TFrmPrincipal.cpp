@@ -202,6 +202,8 @@ void TFrmPrincipal::buildWindow()
     connect(pc1, &PageControl::pageChanged, this, &TFrmPrincipal::PageControl1Change);
     connect(m_pc[2], &PageControl::pageChanged, this, &TFrmPrincipal::PageControl2Change);
     connect(m_pc[3], &PageControl::pageChanged, this, &TFrmPrincipal::PageControl3Change);
+    for (int i = 1; i <= 5; ++i)
+        connect(m_pc[i], &PageControl::pageAboutToShow, this, &TFrmPrincipal::preparePage);
 
     aplicaCores(true);
     PageControl2Change(page(Page::Autorizar));
@@ -306,6 +308,40 @@ QWidget *TFrmPrincipal::page(Page p) const
 PageControl *TFrmPrincipal::pageControl(int number) const
 {
     return number >= 1 && number <= 5 ? m_pc[number] : nullptr;
+}
+
+void TFrmPrincipal::buildOnFirstShow(Page p, std::function<void()> build)
+{
+    m_pageBuilders[p] = std::move(build);
+    // Already on screen (or current in a window about to show): no later showing to wait for.
+    if (m_showStarted)
+        preparePage(m_pc[1]->currentWidget());
+}
+
+void TFrmPrincipal::ensurePageBuilt(Page p)
+{
+    const auto it = m_pageBuilders.find(p);
+    if (it == m_pageBuilders.end())
+        return;
+    // Out of the table first: what the page does while it is built may show it again.
+    const std::function<void()> build = std::move(it->second);
+    m_pageBuilders.erase(it);
+    build();
+}
+
+void TFrmPrincipal::preparePage(QWidget *w)
+{
+    if (!w || m_pageBuilders.empty())
+        return;
+    for (const auto &[p, pageWidget] : m_pages) {
+        if (pageWidget == w) {
+            ensurePageBuilt(p);
+            break;
+        }
+    }
+    for (int i = 2; i <= 5; ++i)
+        if (w->isAncestorOf(m_pc[i]))
+            preparePage(m_pc[i]->currentWidget());
 }
 
 void TFrmPrincipal::setPageContent(Page p, QWidget *content)
@@ -467,6 +503,8 @@ void TFrmPrincipal::setVisible(bool visible)
         FormShow();
         if (m_closed)
             return;
+        // The pages on screen at the first showing.
+        preparePage(m_pc[1]->currentWidget());
     }
     QMainWindow::setVisible(visible);
 }

@@ -87,6 +87,11 @@ public:
     void setConfigHooks(std::unique_ptr<ConfigPageHooks> hooks);
     ConfigPageHooks *configHooks() const { return m_configHooks.get(); }
     PageControl *pageControl(int number) const; // 1 to 5
+    // A page whose content is built the first time it is about to be shown (or when
+    // something needs it earlier): the window starts without the pages nobody opens.
+    void buildOnFirstShow(Page p, std::function<void()> build);
+    // Builds the page's content now if it still waits for its first showing.
+    void ensurePageBuilt(Page p);
     bool isPageVisible(Page p) const;
     QColor statusColour() const { return m_statusColour; }
     // The values the service client holds for this window (cnpjEstac, ...).
@@ -118,6 +123,8 @@ private:
     QWidget *buildCardTab();
     void buildCardBar();
     QWidget *newPage(Page p, const char *objectName, const QString &caption);
+    // Builds a page about to be shown, and the current pages of the page controls on it.
+    void preparePage(QWidget *page);
 
     // Start-up steps.
     void leConfiguracao();
@@ -163,6 +170,7 @@ private:
     std::map<Page, QWidget *> m_pages;
     std::map<Page, QVBoxLayout *> m_pageLayouts;
     std::map<Page, QSpacerItem *> m_pageSpacers;
+    std::map<Page, std::function<void()>> m_pageBuilders;
 
     QFrame *m_panel1 = nullptr; // status panel of the card pages
     QFrame *m_panel2 = nullptr; // header panel

@@ -75,6 +75,7 @@ class TstEmployerCard : public QObject {
         host->state().stationKind = 2;
         host->state().institutionType = QStringLiteral("2");
         page = new FuncPage(*host, host.get());
+        FuncPage::registraPassos(*host);
         new ReportsPage(*host, host.get());
         host->activatePage(PageId::Func);
         host->show();

@@ -315,6 +315,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         frame->state().institutionType = QStringLiteral("4");
+        frame->ensurePageBuilt(PageId::Func);
         auto *reports = frame->findChild<ReportsPage *>();
         QVERIFY(reports && reports->documentHook);
         const QDate today = QDate::currentDate();

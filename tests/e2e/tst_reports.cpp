@@ -224,9 +224,9 @@ void TstReports::merchantClosingListAndStatement()
     TFrmPrincipal frame(dm, { QStringLiteral("zentrix") });
     frame.show();
     QTRY_VERIFY(frame.startupFinished());
+    frame.activatePage(TFrmPrincipal::Page::Relatorio);
     auto *page = frame.findChild<StatementPage *>();
     QVERIFY(page);
-    frame.activatePage(TFrmPrincipal::Page::Relatorio);
     fp->dialogs->clear();
 
     // The closing list of 01/2018, both fortnights.
@@ -553,8 +553,8 @@ void TstReports::statementKeys()
     TFrmPrincipal frame(dm, { QStringLiteral("zentrix") });
     frame.show();
     QTRY_VERIFY(frame.startupFinished());
-    auto *page = frame.findChild<StatementPage *>();
     frame.activatePage(TFrmPrincipal::Page::Relatorio);
+    auto *page = frame.findChild<StatementPage *>();
     zxtest::byName<QRadioButton>(&frame, QStringLiteral("rgQuinzen_1"))->click();
     auto *compet = zxtest::byName<QLineEdit>(&frame, QStringLiteral("edtCompet"));
     compet->setText("03/2018");

@@ -4,6 +4,7 @@
 #include "helper_shell.h"
 
 #include "config/ConfigPage.h"
+#include "shell/PageControl.h"
 #include "config/CripLocal.h"
 #include "service/Twc.h"
 #include "pagekit/ShellHooks.h"
@@ -172,6 +173,40 @@ private slots:
         QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
     }
 
+    // The pages a station may never open wait for their first showing, then come with
+    // their nested pages in the order the window always showed them.
+    void pagesNotShownAtStartComeWhenNeeded_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pageControl");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("employees") << int(TFrmPrincipal::Page::Func) << 4
+                                   << QStringList { "M&anutenção do Cartão", "&Relatórios",
+                                          "Cartão Alimen&tação" };
+        QTest::newRow("loyalty") << int(TFrmPrincipal::Page::CartFidelid) << 5
+                                 << QStringList { "M&anutenção Básica do Cartão",
+                                        "&Demonstrativo do Grupo", "&Relatórios" };
+    }
+    void pagesNotShownAtStartComeWhenNeeded()
+    {
+        QFETCH(int, page);
+        QFETCH(int, pageControl);
+        QFETCH(QStringList, captions);
+        Station st;
+        offline(st);
+        TFrmPrincipal &f = st.start({}, TFrmPrincipal::defaultComposer());
+        QVERIFY(f.startupFinished());
+        PageControl *pc = f.pageControl(pageControl);
+        QCOMPARE(pc->count(), 0);
+        f.ensurePageBuilt(TFrmPrincipal::Page(page));
+        QStringList seen;
+        for (int i = 0; i < pc->count(); ++i)
+            seen << pc->tabText(i);
+        QCOMPARE(seen, captions);
+        f.ensurePageBuilt(TFrmPrincipal::Page(page));
+        QCOMPARE(pc->count(), captions.size());
+    }
+
     void pagesJoinTheirSteps()
     {
         Station st;
@@ -181,6 +216,9 @@ private slots:
         QCOMPARE(f.hooks().names(StartupStep::ServerRefresh), QStringList { "atualizaParamWeb" });
         QCOMPARE(
             f.hooks().names(StartupStep::CompanyListFetch), QStringList { "buscaListaEmpresas" });
+        // The employees page is built when first shown; its password queue is the station's.
+        QCOMPARE(f.hooks().names(StartupStep::PasswordQueue), QStringList { "reenviaPendentes" });
+        QCOMPARE(f.hooks().names(CloseStep::PasswordQueue), QStringList { "reenviaPendentes" });
         QVERIFY(f.configHooks());
         for (const char *b : { "BtnBuscDad", "BtnBxAtual", "btnAltTpSist" }) {
             ZX_FIND(QPushButton, button, &f, QLatin1String(b));

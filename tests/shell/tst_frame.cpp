@@ -579,6 +579,50 @@ private slots:
         QCOMPARE(st.activePage(3), page);
     }
 
+    // A page waiting for its first showing is built just before it appears, once: its
+    // content is on screen with the page, and nothing is built for pages never opened.
+    void pageBuiltWhenFirstShown_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("tab"); // the tab of PageControl1 that shows it
+        QTest::newRow("nested page control") << int(Page::CartFidelid) << int(Page::CartFidelid);
+        QTest::newRow("page of the utilities") << int(Page::Relatorio) << int(Page::Utilit);
+    }
+    void pageBuiltWhenFirstShown()
+    {
+        QFETCH(int, page);
+        QFETCH(int, tab);
+        const Page lazy = Page(page);
+        Station st;
+        st.setCompany(shelltest::kCnpj);
+        st.setKv("CODIGO", "1");
+        int built = 0;
+        QLabel *content = nullptr;
+        TFrmPrincipal &f = st.start({}, [&](TFrmPrincipal &frame) {
+            for (Page p : { Page::CartFidelid, Page::Relatorio })
+                frame.buildOnFirstShow(p, [&frame, &built, &content, p, lazy] {
+                    QVERIFY(!frame.page(p)->isVisible());
+                    if (p != lazy)
+                        return;
+                    ++built;
+                    content = new QLabel(QStringLiteral("conteúdo"));
+                    if (p == Page::CartFidelid)
+                        frame.addNestedPage(p, content, QStringLiteral("&Lista"));
+                    else
+                        frame.setPageContent(p, content);
+                });
+        });
+        QCOMPARE(built, 0);
+        QTabBar *bar = f.pageControl(1)->tabBar();
+        const QPoint at = bar->tabRect(f.pageControl(1)->indexOf(f.page(Page(tab)))).center();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+        QCOMPARE(built, 1);
+        QVERIFY(content->isVisible());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, at);
+        QCOMPARE(built, 1);
+    }
+
     void colourFollowsTheLoyaltyPage()
     {
         Station st;
