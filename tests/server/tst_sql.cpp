@@ -343,6 +343,50 @@ private slots:
             qPrintable(reply));
     }
 
+    // Stored dates and amounts travel in clear; anything not in the stored form passes
+    // as it is.
+    void clearValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("clear");
+        const int date = int(ColKind::Date), stamp = int(ColKind::DateTime);
+        QTest::newRow("date") << date << QVariant("2024-03-07") << "07/03/2024";
+        QTest::newRow("date of a stamp") << date << QVariant("2024-03-07 09:05:01") << "07/03/2024";
+        QTest::newRow("stamp") << stamp << QVariant("2024-03-07 09:05:01") << "07/03/2024 09:05:01";
+        QTest::newRow("stamp with T, no seconds")
+            << stamp << QVariant("2024-03-07T09:05") << "07/03/2024 09:05:00";
+        QTest::newRow("stamp of a date") << stamp << QVariant("2024-03-07") << "07/03/2024";
+        QTest::newRow("already clear") << date << QVariant("07/03/2024") << "07/03/2024";
+        QTest::newRow("one-digit month") << date << QVariant("2024-3-07") << "2024-3-07";
+        QTest::newRow("one-digit hour") << stamp << QVariant("2024-03-07 9:05") << "2024-03-07 9:05";
+        QTest::newRow("one-digit second")
+            << stamp << QVariant("2024-03-07 09:05:1") << "2024-03-07 09:05:1";
+        QTest::newRow("text after the date") << date << QVariant("2024-03-07x") << "2024-03-07x";
+        QTest::newRow("letter for a digit") << date << QVariant("2024-0a-07") << "2024-0a-07";
+        QTest::newRow("null") << date << QVariant() << "";
+        QTest::newRow("amount") << int(ColKind::Money) << QVariant(qint64(123456)) << "1.234,56";
+    }
+    void clearValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, clear);
+        QCOMPARE(clearValue(ColKind(kind), stored), clear);
+    }
+
+    // A list of many rows is packed otherwise than a short reply; it arrives whole.
+    void longListArrivesWhole()
+    {
+        zxtest::DemoServer fresh;
+        const QString sql = QStringLiteral(
+            "select AUTOR_VENDA, FORNE_VENDA, CARTA_VENDA, DATA_VENDA, VENCI_VENDA, HORA_VENDA, "
+            "VALOR_VENDA, PARCE_VENDA, SITUA_VENDA, COMD5_VENDA from KV_VENDA order by AUTOR_VENDA");
+        const QString expected = SqlService(fresh.store().db()).query(sql);
+        QVERIFY2(expected.size() > 256 * 1024, qPrintable(QString::number(expected.size())));
+        QCOMPARE(fresh.callText("kv3", "getDSXML2", { sql }), expected);
+    }
+
     void schemaKindsAgreeEverywhere()
     {
         QHash<QString, ColKind> seen;

@@ -67,8 +67,12 @@ QByteArray encode(const QString &text)
     QByteArray out;
     out.resize(text.size());
     char *d = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = encodeChar(text.at(i));
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Latin-1 characters are their own byte; only the rest takes the table.
+        const char16_t u = in[i];
+        d[i] = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? char(u) : encodeChar(QChar(u));
+    }
     return out;
 }
 
