@@ -2,7 +2,8 @@
 // SOAP, packed record list, FIELD=value lines), next to the sqlite3 command-line tool
 // printing the same rows from the server's database file (-line: one "FIELD = value"
 // line per field). Both are whole processes, output to a file, best of five runs each.
-// One result line: rows, µs per row each, and the ratio (goal: at most 5).
+// One result line: rows, µs per row each, and the ratio (goal: at most 5); then the
+// processor time of each side, which a loaded machine disturbs less.
 //
 // The tool is found next to the bench (../tools/zxtool) or at ZX_ZXTOOL; sqlite3 in
 // the PATH or at ZX_SQLITE3.
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using namespace zx;
 
@@ -102,8 +104,18 @@ QString sqlite3Path()
 
 struct Timing {
     double best = 0, worst = 0; // seconds
+    // The least processor time of a run: the program's own, and this process's (the
+    // server's threads) meanwhile. They tell the cost apart from the machine's load.
+    double programCpu = 0, serverCpu = 0;
     int rows = -1; // rows printed by the last run; -1 when a run failed
 };
+
+double cpuSeconds(int who)
+{
+    rusage u {};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 // Runs the program `runs` times, its output to `outFile`; the rows are the lines of
 // the output that `rowLine` takes for the first field of a row.
@@ -111,11 +123,12 @@ Timing timeProcess(const QString &program, const QStringList &args,
     const QProcessEnvironment &env, const QString &outFile, const QByteArray &rowLine)
 {
     Timing t;
-    t.best = 1e30;
+    t.best = t.programCpu = t.serverCpu = 1e30;
     for (int run = 0; run < kRuns; ++run) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setStandardOutputFile(outFile);
+        const double program0 = cpuSeconds(RUSAGE_CHILDREN), server0 = cpuSeconds(RUSAGE_SELF);
         QElapsedTimer clock;
         clock.start();
         p.start(program, args);
@@ -127,6 +140,8 @@ Timing timeProcess(const QString &program, const QStringList &args,
             return t;
         }
         const double s = clock.nsecsElapsed() / 1e9;
+        t.programCpu = std::min(t.programCpu, cpuSeconds(RUSAGE_CHILDREN) - program0);
+        t.serverCpu = std::min(t.serverCpu, cpuSeconds(RUSAGE_SELF) - server0);
         t.best = std::min(t.best, s);
         t.worst = std::max(t.worst, s);
         QFile f(outFile);
@@ -191,10 +206,14 @@ int main(int argc, char **argv)
 
     const double zxUs = zx.best * 1e6 / kRows, liteUs = lite.best * 1e6 / kRows;
     const double ratio = liteUs > 0 ? zxUs / liteUs : 0;
+    const double zxCpuUs = zx.programCpu * 1e6 / kRows, serverCpuUs = zx.serverCpu * 1e6 / kRows,
+                 liteCpuUs = lite.programCpu * 1e6 / kRows;
     std::printf("zxtool_sql: %d rows (printed: zxtool %d, sqlite3 %d): zxtool sql %.2f µs/row "
                 "(best of %d, worst %.2f), sqlite3 -line %.2f µs/row (worst %.2f); ratio %.1f "
-                "(goal <= 5)\n",
+                "(goal <= 5); processor time zxtool %.2f + server %.2f µs/row, sqlite3 %.2f, "
+                "ratio %.1f\n",
         kRows, zx.rows, lite.rows, zxUs, kRuns, zx.worst * 1e6 / kRows, liteUs,
-        lite.worst * 1e6 / kRows, ratio);
+        lite.worst * 1e6 / kRows, ratio, zxCpuUs, serverCpuUs, liteCpuUs,
+        liteCpuUs > 0 ? (zxCpuUs + serverCpuUs) / liteCpuUs : 0);
     return zx.rows == kRows && lite.rows == kRows ? 0 : 1;
 }
