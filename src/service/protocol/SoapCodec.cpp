@@ -250,10 +250,12 @@ QString encodeValue(XsdType type, const QVariant &value)
 
 std::optional<QVariant> decodeValue(XsdType type, const QString &text, QString *error)
 {
-    const QString t = text.trimmed(); // xsd whitespace "collapse" for every type but string
+    // xsd whitespace "collapse" for every type but string; a view, not a copy of a
+    // payload of megabytes.
+    const QStringView t = QStringView(text).trimmed();
     const auto bad = [&] {
-        return fail<QVariant>(
-            error, QStringLiteral("valor %1 inválido: \"%2\"").arg(xsdTypeName(type), t.left(40)));
+        return fail<QVariant>(error,
+            QStringLiteral("valor %1 inválido: \"%2\"").arg(xsdTypeName(type), t.left(40).toString()));
     };
     switch (type) {
     case XsdType::None:
@@ -283,7 +285,7 @@ std::optional<QVariant> decodeValue(XsdType type, const QString &text, QString *
         return ok ? std::optional<QVariant>(QVariant(v)) : bad();
     }
     case XsdType::DateTime: {
-        const QDateTime v = QDateTime::fromString(t, Qt::ISODateWithMs);
+        const QDateTime v = QDateTime::fromString(t.toString(), Qt::ISODateWithMs);
         return v.isValid() ? std::optional<QVariant>(QVariant(v)) : bad();
     }
     case XsdType::Base64Binary: {
