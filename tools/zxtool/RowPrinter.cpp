@@ -5,56 +5,79 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace zxtool {
 
 namespace {
 
-// Every line of the table in order: name, "=", value (blank lines between rows).
-template <typename Put> void eachPiece(const zx::protocol::TblTemp &table, bool restoreAmp, Put put)
+// The lines written through the stream (a stream on a string has no device).
+void printAsText(const zx::protocol::TblTemp &table, bool restoreAmp, QTextStream &out)
 {
+    QString text;
     for (qsizetype r = 0; r < table.size(); ++r) {
         if (r > 0)
-            put(u"\n");
+            text += QLatin1Char('\n');
         const auto &row = table.at(r);
         for (qsizetype i = 0; i < row.campos.size(); ++i) {
             const QString v = row.valores.value(i);
-            put(row.campos.at(i));
-            put(u"=");
-            put(restoreAmp ? zx::protocol::restoreAmpersands(v) : v);
-            put(u"\n");
+            text += row.campos.at(i) + QLatin1Char('=')
+                + (restoreAmp ? zx::protocol::restoreAmpersands(v) : v) + QLatin1Char('\n');
         }
     }
+    out << text;
 }
 
 } // namespace
 
 void printRows(const zx::protocol::TblTemp &table, int fields, Io &io, bool restoreAmp)
 {
-    // The lines are encoded straight into one buffer written a megabyte at a time: three
-    // stream operators per field cost more than the query of 10 000 rows. A stream on a
-    // string (no device) takes them as one text.
-    constexpr qsizetype kPiece = 1024 * 1024;
-    if (QIODevice *device = io.out.device()) {
-        io.out.flush();
-        QStringEncoder encoder(io.out.encoding());
-        QByteArray bytes;
-        bytes.reserve(kPiece + 4096);
-        eachPiece(table, restoreAmp, [&](QStringView piece) {
-            const qsizetype at = bytes.size();
-            bytes.resize(at + encoder.requiredSpace(piece.size()));
-            char *end = encoder.appendToBuffer(bytes.data() + at, piece);
-            bytes.truncate(end - bytes.constData());
-            if (bytes.size() >= kPiece) {
-                device->write(bytes);
-                bytes.resize(0);
-            }
-        });
-        device->write(bytes);
-    } else {
-        QString text;
-        eachPiece(table, restoreAmp, [&](QStringView piece) { text += piece; });
-        io.out << text;
+    QIODevice *device = io.out.device();
+    if (!device) {
+        printAsText(table, restoreAmp, io.out);
+        io.err << table.size() << " row(s), " << fields << " field(s)\n";
+        return;
     }
+    // The lines are encoded straight into one buffer written a megabyte at a time, each
+    // "NAME=" encoded once: three stream operators per field cost more than the query of
+    // 10 000 rows.
+    constexpr qsizetype kPiece = 1024 * 1024;
+    io.out.flush();
+    QStringEncoder encoder(io.out.encoding());
+    QStringList names; // of the rows so far (rows share them)
+    QList<QByteArray> prefixes;
+    QByteArray bytes;
+    bytes.reserve(kPiece + 64 * 1024);
+    for (qsizetype r = 0; r < table.size(); ++r) {
+        const auto &row = table.at(r);
+        if (row.campos != names) {
+            names = row.campos;
+            prefixes.clear();
+            for (const QString &name : names)
+                prefixes.append(encoder.encode(name + QLatin1Char('=')));
+        }
+        qsizetype room = 1 + names.size();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            room += prefixes.at(i).size() + encoder.requiredSpace(row.valores.value(i).size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + room);
+        char *p = bytes.data() + at;
+        if (r > 0)
+            *p++ = '\n';
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            std::memcpy(p, prefixes.at(i).constData(), size_t(prefixes.at(i).size()));
+            p += prefixes.at(i).size();
+            const QString v = row.valores.value(i);
+            p = encoder.appendToBuffer(p, restoreAmp ? zx::protocol::restoreAmpersands(v) : v);
+            *p++ = '\n';
+        }
+        bytes.truncate(p - bytes.constData());
+        if (bytes.size() >= kPiece) {
+            device->write(bytes);
+            bytes.resize(0);
+        }
+    }
+    device->write(bytes);
     io.err << table.size() << " row(s), " << fields << " field(s)\n";
 }
 
