@@ -1,7 +1,8 @@
 #pragma once
 // Payload packing: record lists and identities travel as zlib streams (RFC 1950,
-// level 9). A reply is untrusted: inflating is bounded and a truncated, corrupt or
-// over-long stream is an error, never a partial text.
+// level 9; the server packs its long lists at level 1). A reply is untrusted: inflating
+// is bounded and a truncated, corrupt or over-long stream is an error, never a partial
+// text.
 #include <QByteArray>
 #include <QString>
 #include <optional>
