@@ -1,6 +1,7 @@
 #pragma once
 // A zentrix-server of the benchmark's own, on a loopback port in a thread, with the
 // log off; `port` is 0 when it could not start.
+#include "ReplyMemory.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
 
@@ -23,6 +24,7 @@ public:
 protected:
     void run() override
     {
+        zx::server::keepReplyMemory(); // as zentrix-server's main does
         zx::server::ServerStore store(m_db);
         if (store.open()) {
             zx::server::ZentrixServer srv(store.db(), m_options, [] { return QDateTime::currentDateTime(); });

@@ -2,10 +2,17 @@
 
 #include "service/protocol/RecordList.h"
 
+#include <algorithm>
+
 namespace zx::server {
 
 QString replyValue(const QString &v)
 {
+    // Nearly every value has nothing to drop: it is handed back shared.
+    const bool clean = std::none_of(v.cbegin(), v.cend(),
+        [](QChar c) { return c == u'<' || c == u'>' || (c.unicode() < 0x20 && c != u'\t'); });
+    if (clean)
+        return v;
     QString out;
     out.reserve(v.size());
     for (QChar c : v) {

@@ -12,6 +12,9 @@ using protocol::OperationSpec;
 using soap::SoapFault;
 using soap::XsdType;
 
+// Replies up to this size (every reply but long lists) are packed as the requests are.
+constexpr qsizetype kFastPackChars = 256 * 1024;
+
 const OperationSpec *findOperation(const QString &service, const QString &op, QString *serviceName)
 {
     for (const auto &s : protocol::ServiceCatalog::services()) {
@@ -112,8 +115,17 @@ SoapOutcome ServiceDispatcher::call(
         r.detail = QStringLiteral("refused: ") + kIdentityRefused;
 
     QVariant result = r.value;
-    if (spec->result == XsdType::Base64Binary)
-        result = spec->packs() ? protocol::getZip(r.value.toString()) : r.value.toByteArray();
+    if (spec->result == XsdType::Base64Binary) {
+        if (spec->packs()) {
+            // A list of megabytes is packed at the fastest level: level 9 took longer than
+            // running its query, for a quarter fewer bytes on the wire.
+            const QString text = r.value.toString();
+            result = protocol::getZip(text,
+                text.size() > kFastPackChars ? protocol::kFastZipLevel : protocol::kZipLevel);
+        } else {
+            result = r.value.toByteArray();
+        }
+    }
     out.body = soap::writeResponse(m_options.ns, spec->name, spec->result, result);
     out.detail = r.detail;
     return out;

@@ -4,6 +4,7 @@
 #include "SqlAuthorizer.h"
 #include "SqlRights.h"
 #include "SqlTranslator.h"
+#include "SqliteRows.h"
 #include "StatementLimit.h"
 #include "StoreDialect.h"
 #include "WriteTransaction.h"
@@ -140,21 +141,25 @@ QString SqlService::query(const QString &sql, Caller caller)
     const bool followed = st.outputKinds.size() == rec.count();
     for (int i = 0; i < rec.count(); ++i)
         kinds << (followed ? st.outputKinds[i] : ServerSchema::kindOf(rec.fieldName(i)));
+    // On SQLite the rows come straight from the statement.
+    SqliteRows direct(q);
+    const auto next = [&] { return direct.ok() ? direct.next() : q.next(); };
     QList<QStringList> rows;
     qsizetype chars = 0;
-    while (q.next()) {
+    while (next()) {
         if (rows.size() >= kMaxRows || chars > kMaxReplyChars)
             return errorReply(QStringLiteral("Resultado grande demais: refine a consulta"));
         QStringList row;
         row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
-            row << replyValue(clearValue(kinds[i], q.value(i)));
+            row << replyValue(clearValue(kinds[i], direct.ok() ? direct.value(i) : q.value(i)));
             chars += row.last().size() + names[i].size() * 2 + 5;
         }
         rows.append(row);
     }
-    if (q.lastError().isValid())
-        return errorReply(failure(q.lastError()));
+    const QSqlError error = direct.ok() ? direct.lastError() : q.lastError();
+    if (error.isValid())
+        return errorReply(failure(error));
     return protocol::recordListText(names, rows);
 }
 

@@ -895,18 +895,32 @@ QString clearValue(std::optional<ColKind> kind, const QVariant &stored)
     }
     case ColKind::Date:
     case ColKind::DateTime: {
-        static const QRegularExpression iso(
-            QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}:\\d{2}(?::\\d{2})?))?$"));
+        // "yyyy-mm-dd", then " hh:mm" or " hh:mm:ss" ("T" for the space) and one line end
+        // at most, matched by hand: a pattern match per value cost a third of a reply.
         const QString s = stored.toString();
-        const auto m = iso.match(s);
-        if (!m.hasMatch())
+        QStringView v(s);
+        if (v.endsWith(u'\n'))
+            v.chop(1);
+        const auto digits = [&](qsizetype at, qsizetype n) {
+            for (qsizetype i = at; i < at + n; ++i)
+                if (v[i] < u'0' || v[i] > u'9')
+                    return false;
+            return true;
+        };
+        const bool date = v.size() >= 10 && digits(0, 4) && v[4] == u'-' && digits(5, 2)
+            && v[7] == u'-' && digits(8, 2);
+        const bool time = v.size() >= 16 && (v[10] == u' ' || v[10] == u'T') && digits(11, 2)
+            && v[13] == u':' && digits(14, 2)
+            && (v.size() == 16 || (v.size() == 19 && v[16] == u':' && digits(17, 2)));
+        if (!date || (v.size() > 10 && !time))
             return s;
-        QString d = m.captured(3) + u'/' + m.captured(2) + u'/' + m.captured(1);
-        if (*kind == ColKind::DateTime && !m.captured(4).isEmpty()) {
-            QString tm = m.captured(4);
-            if (tm.size() == 5)
-                tm += QLatin1String(":00");
-            d += u' ' + tm;
+        QString d;
+        d.reserve(19);
+        d.append(v.sliced(8, 2)).append(u'/').append(v.sliced(5, 2)).append(u'/').append(v.first(4));
+        if (*kind == ColKind::DateTime && time) {
+            d.append(u' ').append(v.sliced(11));
+            if (v.size() == 16)
+                d.append(QLatin1String(":00"));
         }
         return d;
     }

@@ -9,6 +9,7 @@
 // port), then one log line per call on stderr.
 // Plain HTTP carries the stations' passwords and card numbers in clear, so without TLS
 // it listens on a loopback address only, unless --insecure says otherwise.
+#include "ReplyMemory.h"
 #include "DemoSeed.h"
 #include "SecretHash.h"
 #include "ServerStore.h"
@@ -44,6 +45,7 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    zx::server::keepReplyMemory();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zentrix-server"));
 

@@ -47,6 +47,9 @@ private slots:
         QTest::newRow("half away neg") << "-0,005" << qint64(-50) << "-0,01";
         QTest::newRow("fifth decimal rounds") << "0,00005" << qint64(1) << "0,00";
         QTest::newRow("millions") << "1234567,89" << qint64(12345678900) << "1.234.567,89";
+        QTest::newRow("three digits") << "999" << qint64(9990000) << "999,00";
+        QTest::newRow("six digits") << "100000" << qint64(1000000000) << "100.000,00";
+        QTest::newRow("negative thousand") << "-1000" << qint64(-10000000) << "-1.000,00";
     }
     void moneyParseFormat()
     {
@@ -75,6 +78,8 @@ private slots:
         QCOMPARE(a.mulRate(150).format(), QStringLiteral("1,50")); // 1,5 %
         QCOMPARE(Money::fromCents(1000).divided(3).format(4), QStringLiteral("3,3333"));
         QCOMPARE((a - Money::fromCents(1)).formatPoint(), QStringLiteral("99.99"));
+        QCOMPARE(Money::parse("-1234567,8")->format(0, false), QStringLiteral("-1234568"));
+        QCOMPARE(Money::parse("1234567,8")->format(1), QStringLiteral("1.234.567,8"));
         QCOMPARE(Money::parse("2,345")->cents(), 235);
     }
 };

@@ -271,6 +271,9 @@ private slots:
         QTest::newRow("RemZerEsq all zeros") << TFuncao::RemZerEsq("000") << "";
         QTest::newRow("RemZerEsq no zero") << TFuncao::RemZerEsq("102") << "102";
         QTest::newRow("RemoveAcento") << TFuncao::RemoveAcento("Ação É Güê ñ") << "Acao E Gue ñ";
+        // The first and last letters of the table, and neighbours outside it.
+        QTest::newRow("RemoveAcento edges")
+            << TFuncao::RemoveAcento(QStringLiteral("¿ÀüýĀ")) << QStringLiteral("¿AuýĀ");
         QTest::newRow("RemoveCarcEsp")
             << TFuncao::RemoveCarcEsp(QStringLiteral("a&b§c@dªeºf#g$h¨i*j´k^l~m`n"))
             << "abcdefghijklmn";

@@ -4,6 +4,8 @@
 #include "DocDigits.h"
 #include "SqlService.h"
 #include "SqlTranslator.h"
+#include "SqliteRows.h"
+#include "StatementLimit.h"
 #include "helper_server.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TextRules.h"
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace zx;
@@ -21,6 +24,23 @@ namespace {
 struct Entry {
     QString title, expect, sql;
 };
+
+// A SQLite database of the test's own, whatever store the fixture uses.
+QSqlDatabase memoryDatabase()
+{
+    const QString name = QStringLiteral("tst_sql_memory");
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!db.open())
+        qFatal("no in-memory SQLite");
+    QSqlQuery q(db);
+    if (!q.exec("create table typed (i integer, r real, t text)")
+        || !q.exec("insert into typed values (null, null, null), (1, 1.5, 'x')"))
+        qFatal("in-memory SQLite: %s", qPrintable(q.lastError().text()));
+    return db;
+}
 
 QList<Entry> readFixture()
 {
@@ -341,6 +361,110 @@ private slots:
                 + demoFacts().merchantCnpj + "]");
         QVERIFY2(reply.contains(QStringLiteral("<FANTA_PESSO>A & B C Ação</FANTA_PESSO>")),
             qPrintable(reply));
+    }
+
+    // Stored dates and amounts travel in clear; anything not in the stored form passes
+    // as it is.
+    void clearValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("clear");
+        const int date = int(ColKind::Date), stamp = int(ColKind::DateTime);
+        QTest::newRow("date") << date << QVariant("2024-03-07") << "07/03/2024";
+        QTest::newRow("date of a stamp") << date << QVariant("2024-03-07 09:05:01") << "07/03/2024";
+        QTest::newRow("stamp") << stamp << QVariant("2024-03-07 09:05:01") << "07/03/2024 09:05:01";
+        QTest::newRow("stamp with T, no seconds")
+            << stamp << QVariant("2024-03-07T09:05") << "07/03/2024 09:05:00";
+        QTest::newRow("stamp of a date") << stamp << QVariant("2024-03-07") << "07/03/2024";
+        QTest::newRow("already clear") << date << QVariant("07/03/2024") << "07/03/2024";
+        QTest::newRow("one-digit month") << date << QVariant("2024-3-07") << "2024-3-07";
+        QTest::newRow("one-digit hour") << stamp << QVariant("2024-03-07 9:05") << "2024-03-07 9:05";
+        QTest::newRow("one-digit second")
+            << stamp << QVariant("2024-03-07 09:05:1") << "2024-03-07 09:05:1";
+        QTest::newRow("text after the date") << date << QVariant("2024-03-07x") << "2024-03-07x";
+        QTest::newRow("letter for a digit") << date << QVariant("2024-0a-07") << "2024-0a-07";
+        QTest::newRow("null") << date << QVariant() << "";
+        QTest::newRow("amount") << int(ColKind::Money) << QVariant(qint64(123456)) << "1.234,56";
+    }
+    void clearValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, clear);
+        QCOMPARE(clearValue(ColKind(kind), stored), clear);
+    }
+
+    // A list of many rows is packed otherwise than a short reply; it arrives whole.
+    void longListArrivesWhole()
+    {
+        zxtest::DemoServer fresh;
+        const QString sql = QStringLiteral(
+            "select AUTOR_VENDA, FORNE_VENDA, CARTA_VENDA, DATA_VENDA, VENCI_VENDA, HORA_VENDA, "
+            "VALOR_VENDA, PARCE_VENDA, SITUA_VENDA, COMD5_VENDA from KV_VENDA order by AUTOR_VENDA");
+        const QString expected = SqlService(fresh.store().db()).query(sql);
+        QVERIFY2(expected.size() > 256 * 1024, qPrintable(QString::number(expected.size())));
+        QCOMPARE(fresh.callText("kv3", "getDSXML2", { sql }), expected);
+    }
+
+    // A reply's rows on SQLite are read from the statement itself: every value as the
+    // Qt driver gives it, first row and empty result included.
+    void sqliteRowsAsTheDriverGivesThem_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("count");
+        QTest::newRow("every storage class")
+            << "select 1, -9007199254740993, 2.5, 'ação', x'00ff', null, ''" << 1;
+        QTest::newRow("several rows")
+            << "select x, x * 0.5, 'r' || x from (select 1 as x union all select 2 union all "
+               "select 3) order by x"
+            << 3;
+        QTest::newRow("columns of declared types") << "select i, r, t from typed order by i" << 2;
+        QTest::newRow("no row") << "select 1 where 0" << 0;
+    }
+    void sqliteRowsAsTheDriverGivesThem()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, count);
+        const QSqlDatabase db = memoryDatabase();
+        QSqlQuery viaDriver(db), viaStatement(db);
+        viaDriver.setForwardOnly(true);
+        viaStatement.setForwardOnly(true);
+        QVERIFY(viaDriver.exec(sql));
+        QVERIFY(viaStatement.exec(sql));
+        SqliteRows rows(viaStatement);
+        QVERIFY(rows.ok());
+        const int columns = viaDriver.record().count();
+        int n = 0;
+        while (viaDriver.next()) {
+            QVERIFY(rows.next());
+            for (int i = 0; i < columns; ++i) {
+                QCOMPARE(rows.value(i).typeName(), viaDriver.value(i).typeName());
+                QCOMPARE(rows.value(i), viaDriver.value(i));
+            }
+            ++n;
+        }
+        QVERIFY(!rows.next());
+        QVERIFY(!rows.lastError().isValid());
+        QCOMPARE(n, count);
+    }
+
+    // A statement stopped by the time limit between two rows fails as the limit says.
+    void sqliteRowsStoppedByTheLimit()
+    {
+        const QSqlDatabase db = memoryDatabase();
+        StatementLimit limit;
+        QVERIFY(limit.install(db));
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QVERIFY(q.exec("with recursive c(x) as (select 1 union all select x + 1 from c limit "
+                       "1000000) select x from c"));
+        SqliteRows rows(q);
+        QVERIFY(rows.next());
+        QCOMPARE(rows.value(0), QVariant(qint64(1)));
+        limit.stop();
+        while (rows.next()) { }
+        QVERIFY(StatementLimit::isInterruption(rows.lastError()));
     }
 
     void schemaKindsAgreeEverywhere()

@@ -41,25 +41,36 @@ private slots:
     void roundTrip_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("record list") << QStringLiteral(
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("header"); // second byte of the stream: the level's flag
+        const QString list = QStringLiteral(
             "<?xml version='1.0' standalone='yes'?>\r\n<DATASET>\r\n<REGISTRO>\r\n"
             "<NOME>Ação & Cia</NOME>\r\n</REGISTRO>\r\n</DATASET>\r\n");
-        QTest::newRow("every byte") << allBytes();
-        QTest::newRow("large") << QString(300000, QLatin1Char('x')) + allBytes();
+        const QString large = QString(300000, QLatin1Char('x')) + allBytes();
+        QTest::newRow("empty") << QString() << kZipLevel << 0xDA;
+        QTest::newRow("record list") << list << kZipLevel << 0xDA;
+        QTest::newRow("every byte") << allBytes() << kZipLevel << 0xDA;
+        QTest::newRow("large") << large << kZipLevel << 0xDA;
+        // The server's large replies; a level-9 payload packed next in the same thread
+        // must come out as before.
+        QTest::newRow("record list, fast") << list << kFastZipLevel << 0x01;
+        QTest::newRow("large, fast") << large << kFastZipLevel << 0x01;
+        QTest::newRow("large again") << large << kZipLevel << 0xDA;
     }
     void roundTrip()
     {
         QFETCH(QString, text);
-        const QByteArray packed = getZip(text);
+        QFETCH(int, level);
+        QFETCH(int, header);
+        const QByteArray packed = getZip(text, level);
         QCOMPARE(quint8(packed.at(0)), quint8(0x78));
-        QCOMPARE(quint8(packed.at(1)), quint8(0xDA)); // level 9
+        QCOMPARE(quint8(packed.at(1)), quint8(header));
         // The kept compressor writes what a fresh one writes.
         const QByteArray bytes = zx::cp1252::encode(text);
         uLongf size = compressBound(uLong(bytes.size()));
         QByteArray fresh(qsizetype(size), Qt::Uninitialized);
         QCOMPARE(compress2(reinterpret_cast<Bytef *>(fresh.data()), &size,
-                     reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), 9),
+                     reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), level),
             Z_OK);
         fresh.truncate(qsizetype(size));
         QCOMPARE(packed, fresh);
@@ -67,7 +78,8 @@ private slots:
         const auto back = getUnzip(packed, &error);
         QVERIFY2(back.has_value(), qPrintable(error));
         QCOMPARE(*back, text);
-        QCOMPARE(getZip2(text), packed);
+        if (level == kZipLevel)
+            QCOMPARE(getZip2(text), packed);
         QCOMPARE(getUnzip2(packed).value_or(QStringLiteral("?")), text);
         // Bytes are Windows-1252, one per character.
         QCOMPARE(zlibInflate(packed).value_or(QByteArray("?")), zx::cp1252::encode(text));

@@ -65,6 +65,7 @@ private slots:
             grid.addRow(r);
         QCOMPARE(zx::cp1252::encode(recordListText(grid)), bytes);
         QCOMPARE(zx::cp1252::encode(joinLines(getXMLListV(captions, rows))), bytes);
+        QCOMPARE(zx::cp1252::encode(recordListText(captions, rows)), bytes);
     }
 
     void parse_data()

@@ -43,6 +43,17 @@ private slots:
                        "<execSQL2 xmlns=\"http://tempuri.org/\"><id>eNoB</id>"
                        "<sql>a&#13;\nb</sql></execSQL2></soap:Body></soap:Envelope>\n"));
         QCOMPARE(soapAction(kNs, "getAutoriz"), QStringLiteral("http://tempuri.org/getAutoriz"));
+        // An empty value is an empty element.
+        QVERIFY(writeRequest(kNs, "execSQL2", { { "sql", XsdType::String, QString() } })
+                    .contains("<execSQL2 xmlns=\"http://tempuri.org/\"><sql/></execSQL2>"));
+    }
+
+    // Base64 may be broken into lines and indented; the blanks are not data.
+    void base64WithBlanks()
+    {
+        QCOMPARE(decodeValue(XsdType::Base64Binary, " eNoB\r\n\tZm9v\n YmFy ").value_or(QVariant()),
+            QVariant(QByteArray("\x78\xDA\x01" "foobar")));
+        QCOMPARE(decodeValue(XsdType::Base64Binary, "eNo B*"), std::nullopt);
     }
 
     void requestRoundTrip_data()

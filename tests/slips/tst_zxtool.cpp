@@ -1,10 +1,14 @@
 // zxtool boleto: the same bar code and digitable line as the station's slip form, and
-// the engine's refusal on stderr with exit status 1.
+// the engine's refusal on stderr with exit status 1; zxtool recordlist: the rows printed.
 #include "helper_slips.h"
 #include "slips/LinhaBoleto.h"
 #include "slips/PreenchimentoBoleto.h"
 #include "slips/TFrmVisuBoleto.h"
 
+#include "common/core/Cp1252.h"
+#include "service/protocol/RecordList.h"
+
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +90,38 @@ private slots:
     }
 
     void ajuda() { QVERIFY(zxtool({ "--help" }).out.contains("boleto --convenio N --nosso N")); }
+
+    // A reply's rows printed as FIELD=value lines in UTF-8, rows apart by a blank line,
+    // the "&" of a value restored; a long reply whole, however it is written out.
+    void recordlistPrintsEveryRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two rows") << 2;
+        QTest::newRow("over a megabyte of lines") << 40000;
+    }
+    void recordlistPrintsEveryRow()
+    {
+        QFETCH(int, rows);
+        QList<QStringList> cells;
+        QString expected;
+        for (int r = 0; r < rows; ++r) {
+            const QString n = QString::number(r);
+            cells.append({ n, QStringLiteral("João & Cia º") + n, QString() });
+            expected += (r > 0 ? QStringLiteral("\n") : QString()) + QStringLiteral("NUMERO=") + n
+                + QStringLiteral("\nNOME=João & Cia º") + n + QStringLiteral("\nVAZIO=\n");
+        }
+        QProcess p;
+        p.start(QStringLiteral(ZX_ZXTOOL_BIN), { "recordlist", "--amp" });
+        QVERIFY(p.waitForStarted(10000));
+        p.write(zx::cp1252::encode(
+            zx::protocol::recordListText({ "NUMERO", "NOME", "VAZIO" }, cells)));
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), expected);
+        QVERIFY(p.readAllStandardError().endsWith(
+            QByteArray(QByteArray::number(rows) + " row(s), 3 field(s)\n")));
+    }
 };
 
 QTEST_MAIN(TstZxtool)

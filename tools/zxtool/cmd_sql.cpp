@@ -42,7 +42,7 @@ int run(const QStringList &argsIn, zxtool::Io &io)
         io.err << "zxtool sql: " << reply << "\n";
         return 1;
     }
-    if (reply.trimmed().isEmpty()) {
+    if (QStringView(reply).trimmed().isEmpty()) { // a view: the reply may be megabytes
         io.err << "0 row(s)\n";
         return 0;
     }

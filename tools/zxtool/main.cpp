@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <QApplication>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace zxtool {
 
@@ -42,6 +45,14 @@ static void printHelp(QTextStream &out)
 
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // One command, then the process ends: memory once freed stays for the next buffer
+    // instead of going back to the system, so that a reply of megabytes (inflated,
+    // decoded, parsed, printed) does not fault in fresh pages at every step.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+#endif
     // Some commands draw (reports, slips) and need a GUI application; offscreen
     // keeps the tool usable without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

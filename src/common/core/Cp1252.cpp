@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include <array>
 
 namespace zx::cp1252 {
 
@@ -36,18 +35,21 @@ QChar decodeChar(unsigned char b)
 
 QString decode(const char *data, qsizetype size)
 {
-    // One lookup per byte into a table of the whole code page, into a string sized once.
-    static const auto table = [] {
-        std::array<char16_t, 256> t {};
-        for (int b = 0; b < 256; ++b)
-            t[b] = decodeChar(static_cast<unsigned char>(b)).unicode();
-        return t;
-    }();
+    // Into a string sized once. Every byte but 0x80..0x9F is its own character: a first
+    // pass the compiler vectorises widens them all and notes whether any byte is high;
+    // only then a second pass looks those up.
     QString out(size, Qt::Uninitialized);
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     const unsigned char *in = reinterpret_cast<const unsigned char *>(data);
-    for (qsizetype i = 0; i < size; ++i)
-        d[i] = table[in[i]];
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        d[i] = in[i];
+        high |= in[i] & 0x80;
+    }
+    if (high)
+        for (qsizetype i = 0; i < size; ++i)
+            if (in[i] >= 0x80 && in[i] <= 0x9F)
+                d[i] = kHigh[in[i] - 0x80];
     return out;
 }
 
@@ -67,8 +69,20 @@ QByteArray encode(const QString &text)
     QByteArray out;
     out.resize(text.size());
     char *d = out.data();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        d[i] = encodeChar(text.at(i));
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    // ASCII is its own byte: a first pass the compiler vectorises copies every character
+    // and notes whether any is not ASCII; only then a second pass takes those through
+    // the code page (megabyte replies are nearly all ASCII).
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        d[i] = char(in[i]);
+        high |= in[i] & 0xFF80;
+    }
+    if (high)
+        for (qsizetype i = 0; i < n; ++i)
+            if (in[i] >= 0x80)
+                d[i] = encodeChar(QChar(in[i]));
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 namespace zx {
 
 namespace {
@@ -105,16 +107,24 @@ QString Money::format(int decimals, bool thousands) const
     if (neg)
         v = -v;
     const int64_t scale = pow10(decimals);
-    const int64_t whole = v / scale;
-    const int64_t frac = v % scale;
-    QString w = QString::number(whole);
-    if (thousands)
-        for (int i = int(w.size()) - 3; i > 0; i -= 3)
-            w.insert(i, QLatin1Char('.'));
-    QString out = neg ? QStringLiteral("-") + w : w;
+    int64_t whole = v / scale;
+    int64_t frac = v % scale;
+    // Written backwards into a buffer: replies of thousands of amounts format here.
+    char16_t buf[48];
+    char16_t *const end = buf + std::size(buf);
+    char16_t *p = end;
+    for (int i = 0; i < decimals; ++i, frac /= 10)
+        *--p = char16_t(u'0' + frac % 10);
     if (decimals > 0)
-        out += QLatin1Char(',') + QString::number(frac).rightJustified(decimals, QLatin1Char('0'));
-    return out;
+        *--p = u',';
+    for (int n = 0; n == 0 || whole > 0; ++n, whole /= 10) {
+        if (thousands && n > 0 && n % 3 == 0)
+            *--p = u'.';
+        *--p = char16_t(u'0' + whole % 10);
+    }
+    if (neg)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
 }
 
 QString Money::formatPoint(int decimals) const

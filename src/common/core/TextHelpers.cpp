@@ -69,9 +69,16 @@ QString RemZerEsq(const QString &text)
 
 QString RemoveAcento(const QString &text)
 {
+    // Every accented letter of the table lies in U+00C0..U+00FC: the rest of a text
+    // (whole replies of megabytes pass here) is skipped without a look-up, and the
+    // text is copied only when a letter changes.
     QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const qsizetype k = accented().indexOf(out.at(i));
+    const QChar *in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0xC0 || c > 0xFC)
+            continue;
+        const qsizetype k = accented().indexOf(in[i]);
         if (k >= 0)
             out[i] = plain().at(k);
     }

@@ -40,7 +40,7 @@ namespace {
 struct Deflater {
     z_stream zs {};
     bool ready = false;
-    Deflater() { ready = deflateInit(&zs, Z_BEST_COMPRESSION) == Z_OK; }
+    explicit Deflater(int level) { ready = deflateInit(&zs, level) == Z_OK; }
     ~Deflater()
     {
         if (ready)
@@ -48,11 +48,23 @@ struct Deflater {
     }
 };
 
+// Each level's compressor is set up on its first use in a thread.
+Deflater &deflater(int level)
+{
+    if (level == kFastZipLevel) {
+        thread_local Deflater fast(kFastZipLevel);
+        return fast;
+    }
+    thread_local Deflater best(kZipLevel);
+    return best;
+}
+
 } // namespace
 
-QByteArray zlibDeflate(const QByteArray &bytes)
+QByteArray zlibDeflate(const QByteArray &bytes, int level)
 {
-    thread_local Deflater d;
+    Q_ASSERT(level == kZipLevel || level == kFastZipLevel);
+    Deflater &d = deflater(level);
     uLongf size = compressBound(uLong(bytes.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     int rc = d.ready ? deflateReset(&d.zs) : Z_MEM_ERROR;
@@ -133,9 +145,9 @@ std::optional<QByteArray> zlibInflate(const QByteArray &stream, QString *error, 
     return out;
 }
 
-QByteArray getZip(const QString &text)
+QByteArray getZip(const QString &text, int level)
 {
-    return zlibDeflate(zx::cp1252::encode(text));
+    return zlibDeflate(zx::cp1252::encode(text), level);
 }
 
 std::optional<QString> getUnzip(const QByteArray &packed, QString *error, qsizetype limit)

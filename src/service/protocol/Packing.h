@@ -1,7 +1,8 @@
 #pragma once
 // Payload packing: record lists and identities travel as zlib streams (RFC 1950,
-// level 9). A reply is untrusted: inflating is bounded and a truncated, corrupt or
-// over-long stream is an error, never a partial text.
+// level 9; the server packs its long lists at level 1). A reply is untrusted: inflating
+// is bounded and a truncated, corrupt or over-long stream is an error, never a partial
+// text.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -14,8 +15,14 @@ inline constexpr qsizetype kDefaultInflateLimit = 64 * 1024 * 1024;
 qsizetype inflateLimit();
 void setInflateLimit(qsizetype bytes);
 
+// Level 9, the level of every packed request; a reader inflates any level alike.
+inline constexpr int kZipLevel = 9;
+// The fastest level, for payloads of megabytes where level 9 costs more time than it
+// saves bytes (the server's large replies).
+inline constexpr int kFastZipLevel = 1;
+
 // Byte level.
-QByteArray zlibDeflate(const QByteArray &bytes);
+QByteArray zlibDeflate(const QByteArray &bytes, int level = kZipLevel);
 // Exactly one complete zlib stream: no truncation, no trailing bytes, no more than
 // `limit` inflated bytes (limit < 0: the process-wide bound).
 std::optional<QByteArray> zlibInflate(
@@ -23,7 +30,7 @@ std::optional<QByteArray> zlibInflate(
 
 // Text level: the text's Windows-1252 bytes packed / the inflated bytes as Windows-1252
 // text (one character per byte).
-QByteArray getZip(const QString &text);
+QByteArray getZip(const QString &text, int level = kZipLevel);
 std::optional<QString> getUnzip(
     const QByteArray &packed, QString *error = nullptr, qsizetype limit = -1);
 

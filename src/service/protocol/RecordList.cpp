@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace zx::protocol {
 
 namespace {
@@ -189,36 +191,46 @@ QString recordListText(const QStringList &captions, const QStringList &cells)
 
 QString recordListText(const QStringList &captions, const QList<QStringList> &rows)
 {
-    static const QLatin1String head("<?xml version='1.0' standalone='yes'?>\r\n<DATASET>\r\n");
-    static const QLatin1String rowOpen("<REGISTRO>\r\n");
-    static const QLatin1String rowClose("</REGISTRO>\r\n");
-    static const QLatin1String tail("</DATASET>\r\n");
+    // Sized exactly and written through a pointer: a reply of megabytes was spending more
+    // time in appending its pieces than in reading its rows.
+    static const QString head = QStringLiteral("<?xml version='1.0' standalone='yes'?>\r\n<DATASET>\r\n");
+    static const QString rowOpen = QStringLiteral("<REGISTRO>\r\n");
+    static const QString rowClose = QStringLiteral("</REGISTRO>\r\n");
+    static const QString tail = QStringLiteral("</DATASET>\r\n");
     qsizetype tags = 0;
     for (const QString &c : captions)
-        tags += 2 * c.size() + 7;
+        tags += 2 * c.size() + 7; // <c></c>\r\n
     qsizetype size = head.size() + tail.size() + rows.size() * (rowOpen.size() + rowClose.size() + tags);
     for (const QStringList &cells : rows)
-        for (const QString &v : cells)
-            size += v.size();
-    QString out;
-    out.reserve(size);
-    out += head;
+        for (qsizetype j = 0; j < captions.size() && j < cells.size(); ++j)
+            size += cells.at(j).size();
+    QString out(size, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(out.data());
+    const auto put = [&p](QStringView v) {
+        std::copy(v.utf16(), v.utf16() + v.size(), p);
+        p += v.size();
+    };
+    put(head);
     for (const QStringList &cells : rows) {
-        out += rowOpen;
+        put(rowOpen);
         for (qsizetype j = 0; j < captions.size(); ++j) {
             const QString &name = captions.at(j);
-            out += QLatin1Char('<');
-            out += name;
-            out += QLatin1Char('>');
+            *p++ = u'<';
+            put(name);
+            *p++ = u'>';
             if (j < cells.size())
-                out += cells.at(j);
-            out += QLatin1String("</");
-            out += name;
-            out += QLatin1String(">\r\n");
+                put(cells.at(j));
+            *p++ = u'<';
+            *p++ = u'/';
+            put(name);
+            *p++ = u'>';
+            *p++ = u'\r';
+            *p++ = u'\n';
         }
-        out += rowClose;
+        put(rowClose);
     }
-    out += tail;
+    put(tail);
+    Q_ASSERT(p == reinterpret_cast<const char16_t *>(out.constData()) + size);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -34,6 +35,17 @@ bool isXmlChar(char32_t c)
 // XML 1.0 cannot carry become "?".
 void writeText(QXmlStreamWriter &w, const QString &text)
 {
+    // Nearly every text (a base64 payload of megabytes among them) has neither a CR nor
+    // a character to replace: it is written in one piece.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return c == 0x9 || c == 0xA || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+    });
+    if (plain) {
+        if (!text.isEmpty()) // an empty element stays "<x/>"
+            w.writeCharacters(text);
+        return;
+    }
     QString segment;
     segment.reserve(text.size());
     const auto flush = [&] {
@@ -238,10 +250,12 @@ QString encodeValue(XsdType type, const QVariant &value)
 
 std::optional<QVariant> decodeValue(XsdType type, const QString &text, QString *error)
 {
-    const QString t = text.trimmed(); // xsd whitespace "collapse" for every type but string
+    // xsd whitespace "collapse" for every type but string; a view, not a copy of a
+    // payload of megabytes.
+    const QStringView t = QStringView(text).trimmed();
     const auto bad = [&] {
-        return fail<QVariant>(
-            error, QStringLiteral("valor %1 inválido: \"%2\"").arg(xsdTypeName(type), t.left(40)));
+        return fail<QVariant>(error,
+            QStringLiteral("valor %1 inválido: \"%2\"").arg(xsdTypeName(type), t.left(40).toString()));
     };
     switch (type) {
     case XsdType::None:
@@ -271,15 +285,13 @@ std::optional<QVariant> decodeValue(XsdType type, const QString &text, QString *
         return ok ? std::optional<QVariant>(QVariant(v)) : bad();
     }
     case XsdType::DateTime: {
-        const QDateTime v = QDateTime::fromString(t, Qt::ISODateWithMs);
+        const QDateTime v = QDateTime::fromString(t.toString(), Qt::ISODateWithMs);
         return v.isValid() ? std::optional<QVariant>(QVariant(v)) : bad();
     }
     case XsdType::Base64Binary: {
         QByteArray data = t.toLatin1();
-        data.replace(' ', QByteArray())
-            .replace('\n', QByteArray())
-            .replace('\r', QByteArray())
-            .replace('\t', QByteArray());
+        // Line breaks inside the payload are allowed; one pass drops them all.
+        data.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
         auto decoded
             = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
         if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)

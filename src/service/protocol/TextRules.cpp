@@ -10,14 +10,20 @@ QString AjustTextXML(const QString &text)
     return out;
 }
 
+// Most texts hold no "&" nor "e_e": they are handed back shared, not copied and searched
+// by replace.
 QString escapeAmpersands(const QString &reply)
 {
+    if (!reply.contains(QLatin1Char('&')))
+        return reply;
     QString out = reply;
     return out.replace(QLatin1Char('&'), QLatin1String(kAmpEscape));
 }
 
 QString restoreAmpersands(const QString &value)
 {
+    if (!value.contains(QLatin1Char('_')))
+        return value;
     QString out = value;
     return out.replace(QLatin1String(kAmpEscape), QLatin1String("&"));
 }
