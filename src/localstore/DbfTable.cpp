@@ -127,6 +127,25 @@ bool neverWritten(const QByteArray &record)
     return record.isEmpty() || (record.at(0) != ' ' && record.at(0) != '*') || record.endsWith('\0');
 }
 
+// How many of the first `counted` records of the file's bytes `all` are rows. Appenders
+// flush after letting the table lock go, so a power cut may keep a later record and
+// lose an earlier one: no writer from the first record without a deletion flag on had
+// seen its flush end (each flush covers the records written before it), so none of
+// those is a row. At the tail, a record ending in NUL bytes is not one either.
+qint64 writtenRecords(const QByteArray &all, qint64 headerLength, qint64 recordLength, qint64 counted)
+{
+    qint64 n = 0;
+    while (n < counted) {
+        const char flag = all.at(headerLength + n * recordLength);
+        if (flag != ' ' && flag != '*')
+            break;
+        ++n;
+    }
+    while (n > 0 && neverWritten(all.mid(headerLength + (n - 1) * recordLength, recordLength)))
+        --n;
+    return n;
+}
+
 } // namespace
 
 struct DbfTable::Private {
@@ -385,21 +404,16 @@ bool DbfTable::repairTail()
         return false;
     const quint16 recordLength = parsed.recordLength;
     const quint32 counted = headerCount(head);
-    qint64 whole = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
-    qint64 unwritten = 0;
-    while (whole > 0) {
-        QByteArray last;
-        if (d->file.seek(headerLength + (whole - 1) * recordLength))
-            last = d->file.read(recordLength);
-        if (!neverWritten(last))
-            break;
-        --whole;
-        ++unwritten;
-    }
+    const qint64 present = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
+    QByteArray all;
+    if (d->file.seek(0))
+        all = d->file.read(headerLength + present * recordLength + 1);
+    if (all.size() < headerLength + present * recordLength)
+        return false;
+    const qint64 whole = writtenRecords(all, headerLength, recordLength, present);
+    const qint64 unwritten = present - whole;
     const qint64 end = headerLength + whole * recordLength;
-    char marker = 0;
-    const bool markerAtEnd = size == end + 1 && d->file.seek(end) && d->file.getChar(&marker)
-        && marker == DbfHeader::kEndOfFile;
+    const bool markerAtEnd = size == end + 1 && all.size() > end && all.at(end) == DbfHeader::kEndOfFile;
     if (whole == counted && markerAtEnd)
         return true;
     // Count first: at every instant the file opens with only whole, written rows.
@@ -532,11 +546,9 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
         if (!DbfHeader::parse(all, h, &err))
             return setError(d->file.fileName() + QStringLiteral(": ") + err);
         const qint64 whole = qMax<qint64>(0, (all.size() - h.headerLength) / h.recordLength);
-        qint64 usable = qMin<qint64>(h.recordCount, whole);
         // Counted records that no writer finished are not rows (see repairTail).
-        while (usable > 0
-            && neverWritten(all.mid(h.headerLength + (usable - 1) * h.recordLength, h.recordLength)))
-            --usable;
+        const qint64 usable = writtenRecords(
+            all, h.headerLength, h.recordLength, qMin<qint64>(h.recordCount, whole));
         d->dropped = qint64(h.recordCount) - usable;
         d->warning.clear();
         if (d->dropped > 0)
@@ -960,17 +972,18 @@ bool DbfTable::post()
         }
         return postEdit();
     }
-    if (!postInsert())
-        return false;
-    releaseKeyLock();
-    return true;
+    return postInsert();
 }
 
 bool DbfTable::postInsert()
 {
     if (!acquireTableLock())
         return false;
-    const auto unlock = qScopeGuard([this] { releaseTableLock(); });
+    bool locked = true;
+    const auto unlock = qScopeGuard([this, &locked] {
+        if (locked)
+            releaseTableLock();
+    });
 
     // The count as it is now: other programs may have appended since we read.
     QByteArray first32;
@@ -1005,13 +1018,27 @@ bool DbfTable::postInsert()
     QByteArray bytes = d->buffer;
     bytes.append(DbfHeader::kEndOfFile);
     const qint64 end = d->recordPos(int(count)) + bytes.size();
-    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
-        || !writeAll(
-            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1)))
-        || !flush())
+    const auto failed = [this] {
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
                             .arg(d->file.fileName(), d->file.errorString()));
-    noteFileState();
+    };
+    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
+        || !writeAll(
+            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1))))
+        return failed();
+    noteFileState(); // the file as this append left it, before others append again
+
+    // The flush runs after the lock is let go (when this post took it): another
+    // program appends meanwhile instead of waiting for our disk, and one flush
+    // covers both programs' rows. post() still returns only once the row is on the
+    // disk, and a row counted before ours is there too once our flush ends.
+    releaseTableLock();
+    locked = false;
+    releaseKeyLock();
+    if (!flush()) {
+        d->seen = FileState(); // read again at the next look
+        return failed();
+    }
 
     d->records.append(d->buffer);
     d->header.recordCount = quint32(count + 1);

@@ -435,6 +435,11 @@ void TstDbfTable::tailRepairedWhenOpenedForWriting_data()
     QTest::newRow("half an uncounted row") << 3 << qint64(-1) << eof + QByteArray(" R4 ") << 3;
     // A power cut after the count reached the disk but before the record did.
     QTest::newRow("counted row never written") << 3 << qint64(4) << QByteArray(31, '\0') + eof << 3;
+    // Appenders flush after letting the lock go: a power cut may keep a later row
+    // and lose an earlier one, whose writers both never saw their flush end.
+    const QByteArray row5 = " R5       " + QByteArray("5").rightJustified(20, ' ');
+    QTest::newRow("counted row lost before a later one")
+        << 3 << qint64(5) << QByteArray(31, '\0') + row5 + eof << 3;
     QTest::newRow("bytes after the end marker") << 3 << qint64(-1) << eof + QByteArray("lixo") << 3;
 }
 
