@@ -16,6 +16,7 @@
 #define NOMINMAX
 #include <windows.h>
 #else
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,9 +60,44 @@ QString trimRight(const QString &s)
     return s.left(n);
 }
 
+// One positioned write (one system call where the system has it).
 bool writeAll(QFile &file, qint64 at, const QByteArray &bytes)
 {
+#ifdef Q_OS_WIN
     return file.seek(at) && file.write(bytes) == bytes.size();
+#else
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done, size_t(bytes.size() - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+#endif
+}
+
+// Up to length bytes at `at`, fewer at the end of the file.
+QByteArray readAt(QFile &file, qint64 at, qint64 length)
+{
+#ifdef Q_OS_WIN
+    return file.seek(at) ? file.read(length) : QByteArray();
+#else
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+#endif
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -91,10 +127,17 @@ struct FileState {
     }
 };
 
-FileState fileState(QFile &file)
+// What this program notes after reading or writing needs no look at the name: the
+// state it is compared with later does, and two states are equal only when both
+// found the file at its name. knownHead: the first bytes as this program just wrote
+// them under the table lock.
+enum class NameCheck { Look, Skip };
+FileState fileState(QFile &file, NameCheck name = NameCheck::Look, const QByteArray &knownHead = QByteArray())
 {
     FileState st;
 #ifdef Q_OS_WIN
+    Q_UNUSED(name);
+    Q_UNUSED(knownHead);
     const QFileInfo info(file.fileName());
     st.size = file.size();
     st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
@@ -110,9 +153,15 @@ FileState fileState(QFile &file)
     st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
     st.inode = fs.st_ino;
     st.device = fs.st_dev;
-    struct stat ps {};
-    st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
-        && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    if (!knownHead.isEmpty()) {
+        st.head = knownHead;
+        return st;
+    }
+    if (name == NameCheck::Look) {
+        struct stat ps {};
+        st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
+            && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    }
     char head[8];
     if (::pread(file.handle(), head, sizeof head, 0) == sizeof head)
         st.head = QByteArray(head, sizeof head);
@@ -170,6 +219,14 @@ struct DbfTable::Private {
     bool durable = true;
     quint64 generation = 1;
     FileState seen; // the file as last read or written by this object
+    // Derived from `records` and brought up to date row by row as rows are appended,
+    // not over the whole table at each append: the visible rows were worked out from
+    // the first visibleFor records (-1: work them out again), and maxValue is the
+    // largest number of column maxField over the first maxUpTo records.
+    int visibleFor = -1;
+    mutable int maxField = -1;
+    mutable int maxUpTo = 0;
+    mutable qint64 maxValue = 0;
     qint64 dropped = 0;
     QString warning;
     mutable QString error;
@@ -177,6 +234,12 @@ struct DbfTable::Private {
     qint64 recordPos(int index) const
     {
         return qint64(header.headerLength) + qint64(index) * header.recordLength;
+    }
+    // Records already held were replaced or cut: what was derived from them is redone.
+    void recordsReplaced()
+    {
+        visibleFor = -1;
+        maxField = -1;
     }
 };
 
@@ -360,9 +423,10 @@ bool DbfTable::openFresh()
         return open();
     if (d->state == State::Edit || d->state == State::Insert)
         cancel();
-    if (!fileChanged())
+    const FileState now = fileState(d->file);
+    if (now == d->seen)
         return true;
-    if (!fileState(d->file).sameFileAtPath) {
+    if (!now.sameFileAtPath) {
         const QList<QPair<QString, QString>> filter = d->filter;
         close();
         d->filter = filter;
@@ -371,15 +435,10 @@ bool DbfTable::openFresh()
     return refresh();
 }
 
-void DbfTable::noteFileState()
+void DbfTable::noteFileState(const QByteArray &knownHead)
 {
     ++d->generation;
-    d->seen = fileState(d->file);
-}
-
-bool DbfTable::fileChanged() const
-{
-    return !(fileState(d->file) == d->seen);
+    d->seen = fileState(d->file, NameCheck::Skip, knownHead);
 }
 
 // Under the table lock, so that no writer is half-way through an append.
@@ -448,6 +507,7 @@ void DbfTable::close()
     filelock::unlock(d->file, kOpenLock, 1);
     d->file.close();
     d->records.clear();
+    d->recordsReplaced();
     d->visible.clear();
     d->pos = -1;
     d->eof = d->bof = true;
@@ -520,14 +580,19 @@ qint64 DbfTable::maxInteger(const QString &field) const
     if (i < 0)
         return 0;
     const DbfField &f = d->header.fields.at(i);
-    qint64 best = 0;
-    for (const QByteArray &r : d->records) {
-        bool ok = false;
-        const qint64 v = QByteArray(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
-        if (ok)
-            best = qMax(best, v);
+    if (d->maxField != i || d->maxUpTo > d->records.size()) {
+        d->maxField = i;
+        d->maxUpTo = 0;
+        d->maxValue = 0;
     }
-    return best;
+    for (; d->maxUpTo < d->records.size(); ++d->maxUpTo) {
+        const QByteArray &r = d->records.at(d->maxUpTo);
+        bool ok = false;
+        const qint64 v = QByteArray::fromRawData(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
+        if (ok)
+            d->maxValue = qMax(d->maxValue, v);
+    }
+    return d->maxValue;
 }
 
 // Reads count records from firstIndex into the snapshot; firstIndex -1 reads the
@@ -538,9 +603,14 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
     if (firstIndex < 0) {
         // Taken before the read: a change made while reading shows at the next look.
         noteFileState();
-        if (!d->file.seek(0))
-            return setError(d->file.errorString());
-        const QByteArray all = d->file.readAll();
+        QByteArray all;
+        if (d->seen.size >= 0) {
+            all = readAt(d->file, 0, d->seen.size);
+        } else {
+            if (!d->file.seek(0))
+                return setError(d->file.errorString());
+            all = d->file.readAll();
+        }
         DbfHeader h;
         QString err;
         if (!DbfHeader::parse(all, h, &err))
@@ -561,6 +631,7 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
         d->header = h;
         d->header.recordCount = quint32(usable);
         d->records.clear();
+        d->recordsReplaced();
         d->records.reserve(usable);
         for (qint64 i = 0; i < usable; ++i)
             d->records.append(all.mid(h.headerLength + i * h.recordLength, h.recordLength));
@@ -568,12 +639,13 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
     }
     if (count <= 0)
         return true;
-    if (!d->file.seek(d->recordPos(firstIndex)))
-        return setError(d->file.errorString());
-    const QByteArray bytes = d->file.read(qint64(count) * d->header.recordLength);
+    const QByteArray bytes = readAt(d->file, d->recordPos(firstIndex), qint64(count) * d->header.recordLength);
     if (bytes.size() != qint64(count) * d->header.recordLength)
         return setError(QStringLiteral("leitura incompleta de %1").arg(d->file.fileName()));
-    d->records.resize(firstIndex);
+    if (firstIndex < d->records.size()) {
+        d->records.resize(firstIndex);
+        d->recordsReplaced();
+    }
     for (int i = 0; i < count; ++i)
         d->records.append(bytes.mid(qint64(i) * d->header.recordLength, d->header.recordLength));
     return true;
@@ -666,9 +738,22 @@ bool DbfTable::matches(const QByteArray &record) const
 void DbfTable::rebuildVisible(int keepIndex, bool orFollowing)
 {
     d->visible.clear();
-    for (int i = 0; i < d->records.size(); ++i)
+    d->visibleFor = 0;
+    showAppended(keepIndex, orFollowing);
+}
+
+// The records added since the visible rows were worked out join them; then the cursor
+// is placed as rebuildVisible places it.
+void DbfTable::showAppended(int keepIndex, bool orFollowing)
+{
+    if (d->visibleFor < 0 || d->visibleFor > d->records.size()) {
+        rebuildVisible(keepIndex, orFollowing);
+        return;
+    }
+    for (int i = d->visibleFor; i < d->records.size(); ++i)
         if (matches(d->records.at(i)))
             d->visible.append(i);
+    d->visibleFor = int(d->records.size());
     d->eof = d->bof = false;
     if (d->visible.isEmpty()) {
         d->pos = -1;
@@ -946,6 +1031,7 @@ bool DbfTable::edit()
         return setError(QStringLiteral("Não foi possível ler o registro %1").arg(index + 1));
     }
     d->records[index] = fresh;
+    d->recordsReplaced();
     if (fresh.at(0) == '*' && !d->showDeleted) {
         filelock::unlock(d->file, recordLock(index), 1);
         rebuildVisible(index, true);
@@ -986,9 +1072,7 @@ bool DbfTable::postInsert()
     });
 
     // The count as it is now: other programs may have appended since we read.
-    QByteArray first32;
-    if (d->file.seek(0))
-        first32 = d->file.read(32);
+    const QByteArray first32 = readAt(d->file, 0, 32);
     if (first32.size() < 32)
         return setError(QStringLiteral("Cabeçalho ilegível em %1").arg(d->file.fileName()));
     const qint64 size = d->file.size();
@@ -1002,8 +1086,9 @@ bool DbfTable::postInsert()
     if (count > d->records.size()) {
         if (!readRecordsFrom(int(d->records.size()), int(count - d->records.size())))
             return false;
-    } else {
+    } else if (count < d->records.size()) {
         d->records.resize(count);
+        d->recordsReplaced();
     }
     if (beforePost && !beforePost(*this)) {
         if (d->error.isEmpty())
@@ -1022,11 +1107,12 @@ bool DbfTable::postInsert()
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
                             .arg(d->file.fileName(), d->file.errorString()));
     };
+    const QByteArray dateAndCount = DbfHeader::dateAndCount(today(), quint32(count + 1));
     if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
-        || !writeAll(
-            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1))))
+        || !writeAll(d->file, DbfHeader::kDateOffset, dateAndCount))
         return failed();
-    noteFileState(); // the file as this append left it, before others append again
+    // The file as this append left it, before others append again.
+    noteFileState(first32.left(DbfHeader::kDateOffset) + dateAndCount);
 
     // The flush runs after the lock is let go (when this post took it): another
     // program appends meanwhile instead of waiting for our disk, and one flush
@@ -1045,7 +1131,7 @@ bool DbfTable::postInsert()
     d->header.lastUpdate = today();
     d->buffer.clear();
     d->state = State::Browse;
-    rebuildVisible(int(count), true);
+    showAppended(int(count), true);
     return true;
 }
 
@@ -1061,6 +1147,7 @@ bool DbfTable::postEdit()
     noteFileState();
     filelock::unlock(d->file, recordLock(index), 1);
     d->records[index] = d->buffer;
+    d->recordsReplaced();
     d->header.lastUpdate = today();
     d->buffer.clear();
     d->editIndex = -1;
@@ -1110,6 +1197,7 @@ bool DbfTable::deleteRecord()
                             .arg(d->file.fileName(), d->file.errorString()));
     noteFileState();
     d->records[index][0] = '*';
+    d->recordsReplaced();
     d->buffer.clear();
     d->editIndex = -1;
     d->state = State::Browse;

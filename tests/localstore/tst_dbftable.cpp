@@ -36,6 +36,8 @@ private slots:
     void filterLocateEditDelete();
     void hooks();
     void seesOtherWriters();
+    void largestAndFilteredRowsFollowChanges_data();
+    void largestAndFilteredRowsFollowChanges();
     void tailRepairedWhenOpenedForWriting_data();
     void tailRepairedWhenOpenedForWriting();
     void keptOpenSeesOtherPrograms_data();
@@ -415,6 +417,66 @@ void TstDbfTable::seesOtherWriters()
     QCOMPARE(nums,
         (QStringList { QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
             QStringLiteral("40") }));
+}
+
+// The largest number and the filtered rows are kept up to date row by row as rows are
+// appended; every other change to rows already read must still show in both.
+void TstDbfTable::largestAndFilteredRowsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("largest");
+    QTest::addColumn<int>("rowsNamedR3");
+
+    QTest::newRow("own append of the name") << "append R3 50" << qint64(50) << 2;
+    QTest::newRow("own append of another name") << "append X 70" << qint64(70) << 1;
+    QTest::newRow("another program's append comes in with ours") << "other append R3 60" << qint64(60) << 2;
+    QTest::newRow("own edit lowers the largest") << "edit R3 1" << qint64(20) << 1;
+    QTest::newRow("own edit renames the row") << "edit X 30" << qint64(30) << 0;
+    QTest::newRow("another program's edit, read again") << "other edit X 1" << qint64(20) << 0;
+    QTest::newRow("deleted row still counts for the largest") << "delete" << qint64(30) << 0;
+}
+
+void TstDbfTable::largestAndFilteredRowsFollowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, largest);
+    QFETCH(int, rowsNamedR3);
+    makeSample(3); // R1 10, R2 20, R3 30
+    DbfTable a(m_dir->path(), QStringLiteral("T.DBF"));
+    DbfTable b(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(a.open());
+    QVERIFY(b.open());
+    a.setFilter(QStringLiteral("NOME"), QStringLiteral("R3"));
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), qint64(30));
+    QCOMPARE(a.recordCount(), 1);
+
+    const QStringList words = change.split(QLatin1Char(' '));
+    const auto set = [&words](DbfTable &t, int at) {
+        return t.setAsString(QStringLiteral("NOME"), words.at(at))
+            && t.setAsString(QStringLiteral("NUM"), words.at(at + 1));
+    };
+    if (words.at(0) == QLatin1String("append")) {
+        QVERIFY(a.append() && set(a, 1) && a.post());
+    } else if (words.at(0) == QLatin1String("edit")) {
+        QVERIFY(a.first() && a.edit() && set(a, 1) && a.post());
+    } else if (words.at(0) == QLatin1String("delete")) {
+        QVERIFY(a.first() && a.deleteRecord());
+    } else if (words.at(1) == QLatin1String("append")) {
+        QVERIFY(b.append() && set(b, 2) && b.post());
+        QVERIFY(a.append() && a.setAsString(QStringLiteral("NOME"), QStringLiteral("X")) && a.post());
+    } else {
+        QVERIFY(b.last() && b.edit() && set(b, 2) && b.post());
+        QVERIFY(a.refresh());
+    }
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), largest);
+    QCOMPARE(a.recordCount(), rowsNamedR3);
+
+    // A further append after the change builds on what the change left.
+    QVERIFY(a.append() && a.setAsString(QStringLiteral("NOME"), QStringLiteral("R3")) && a.post());
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), largest);
+    QCOMPARE(a.recordCount(), rowsNamedR3 + 1);
+    QCOMPARE(a.asString(QStringLiteral("NOME")), QStringLiteral("R3"));
+    QCOMPARE(a.recNo(), a.physicalCount());
 }
 
 // What a killed or cut-off append leaves after the counted rows. Opened for writing the
