@@ -18,6 +18,7 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -68,7 +69,8 @@ bool writeAll(QFile &file, qint64 at, const QByteArray &bytes)
 #else
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done, size_t(bytes.size() - done), off_t(at + done));
+        const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done,
+            size_t(bytes.size() - done), off_t(at + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -77,6 +79,16 @@ bool writeAll(QFile &file, qint64 at, const QByteArray &bytes)
     }
     return true;
 #endif
+}
+
+// Why the last read, write or flush of the file failed (positioned ones bypass QFile).
+QString ioError(const QFile &file)
+{
+#ifndef Q_OS_WIN
+    if (errno != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    return file.errorString();
 }
 
 // Up to length bytes at `at`, fewer at the end of the file.
@@ -88,7 +100,8 @@ QByteArray readAt(QFile &file, qint64 at, qint64 length)
     QByteArray bytes(length, Qt::Uninitialized);
     qint64 done = 0;
     while (done < length) {
-        const ssize_t n = ::pread(file.handle(), bytes.data() + done, size_t(length - done), off_t(at + done));
+        const ssize_t n = ::pread(
+            file.handle(), bytes.data() + done, size_t(length - done), off_t(at + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -132,7 +145,8 @@ struct FileState {
 // found the file at its name. knownHead: the first bytes as this program just wrote
 // them under the table lock.
 enum class NameCheck { Look, Skip };
-FileState fileState(QFile &file, NameCheck name = NameCheck::Look, const QByteArray &knownHead = QByteArray())
+FileState fileState(
+    QFile &file, NameCheck name = NameCheck::Look, const QByteArray &knownHead = QByteArray())
 {
     FileState st;
 #ifdef Q_OS_WIN
@@ -181,7 +195,8 @@ bool neverWritten(const QByteArray &record)
 // lose an earlier one: no writer from the first record without a deletion flag on had
 // seen its flush end (each flush covers the records written before it), so none of
 // those is a row. At the tail, a record ending in NUL bytes is not one either.
-qint64 writtenRecords(const QByteArray &all, qint64 headerLength, qint64 recordLength, qint64 counted)
+qint64 writtenRecords(
+    const QByteArray &all, qint64 headerLength, qint64 recordLength, qint64 counted)
 {
     qint64 n = 0;
     while (n < counted) {
@@ -463,7 +478,8 @@ bool DbfTable::repairTail()
         return false;
     const quint16 recordLength = parsed.recordLength;
     const quint32 counted = headerCount(head);
-    const qint64 present = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
+    const qint64 present
+        = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
     QByteArray all;
     if (d->file.seek(0))
         all = d->file.read(headerLength + present * recordLength + 1);
@@ -472,7 +488,8 @@ bool DbfTable::repairTail()
     const qint64 whole = writtenRecords(all, headerLength, recordLength, present);
     const qint64 unwritten = present - whole;
     const qint64 end = headerLength + whole * recordLength;
-    const bool markerAtEnd = size == end + 1 && all.size() > end && all.at(end) == DbfHeader::kEndOfFile;
+    const bool markerAtEnd
+        = size == end + 1 && all.size() > end && all.at(end) == DbfHeader::kEndOfFile;
     if (whole == counted && markerAtEnd)
         return true;
     // Count first: at every instant the file opens with only whole, written rows.
@@ -481,7 +498,8 @@ bool DbfTable::repairTail()
                 || !filelock::syncData(d->file)))
         || !d->file.resize(end) || !writeAll(d->file, end, QByteArray(1, DbfHeader::kEndOfFile))
         || !filelock::syncData(d->file))
-        return setError(QStringLiteral("Erro ao reparar %1: %2").arg(d->file.fileName(), d->file.errorString()));
+        return setError(
+            QStringLiteral("Erro ao reparar %1: %2").arg(d->file.fileName(), ioError(d->file)));
     // Bytes after the counted rows are the normal trace of a killed append, not damage.
     d->dropped = qint64(counted) - whole - unwritten;
     if (d->dropped > 0 || unwritten > 0)
@@ -588,7 +606,8 @@ qint64 DbfTable::maxInteger(const QString &field) const
     for (; d->maxUpTo < d->records.size(); ++d->maxUpTo) {
         const QByteArray &r = d->records.at(d->maxUpTo);
         bool ok = false;
-        const qint64 v = QByteArray::fromRawData(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
+        const qint64 v
+            = QByteArray::fromRawData(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
         if (ok)
             d->maxValue = qMax(d->maxValue, v);
     }
@@ -639,7 +658,8 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
     }
     if (count <= 0)
         return true;
-    const QByteArray bytes = readAt(d->file, d->recordPos(firstIndex), qint64(count) * d->header.recordLength);
+    const QByteArray bytes
+        = readAt(d->file, d->recordPos(firstIndex), qint64(count) * d->header.recordLength);
     if (bytes.size() != qint64(count) * d->header.recordLength)
         return setError(QStringLiteral("leitura incompleta de %1").arg(d->file.fileName()));
     if (firstIndex < d->records.size()) {
@@ -1105,7 +1125,7 @@ bool DbfTable::postInsert()
     const qint64 end = d->recordPos(int(count)) + bytes.size();
     const auto failed = [this] {
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
+                            .arg(d->file.fileName(), ioError(d->file)));
     };
     const QByteArray dateAndCount = DbfHeader::dateAndCount(today(), quint32(count + 1));
     if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
@@ -1143,7 +1163,7 @@ bool DbfTable::postEdit()
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
         || !flush())
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
+                            .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
     filelock::unlock(d->file, recordLock(index), 1);
     d->records[index] = d->buffer;
@@ -1194,7 +1214,7 @@ bool DbfTable::deleteRecord()
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
         || !flush())
         return setError(QStringLiteral("Erro ao excluir em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
+                            .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
     d->records[index][0] = '*';
     d->recordsReplaced();
@@ -1376,7 +1396,7 @@ DbfTable::EmptyResult DbfTable::emptyIfUnused(const std::function<bool(DbfTable 
         || !filelock::syncData(d->file) || !d->file.resize(headerLength)
         || !writeAll(d->file, headerLength, QByteArray(1, DbfHeader::kEndOfFile))
         || !filelock::syncData(d->file)) {
-        setError(QStringLiteral("Erro ao esvaziar %1: %2").arg(found, d->file.errorString()));
+        setError(QStringLiteral("Erro ao esvaziar %1: %2").arg(found, ioError(d->file)));
         return EmptyResult::Failed;
     }
     return EmptyResult::Emptied;
