@@ -18,7 +18,9 @@
 #define NOMINMAX
 #include <windows.h>
 #else
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -61,9 +63,56 @@ QString trimRight(const QString &s)
     return s.left(n);
 }
 
+// One positioned write (one system call where the system has it).
 bool writeAll(QFile &file, qint64 at, const QByteArray &bytes)
 {
+#ifdef Q_OS_WIN
     return file.seek(at) && file.write(bytes) == bytes.size();
+#else
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(file.handle(), bytes.constData() + done,
+            size_t(bytes.size() - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+#endif
+}
+
+// Why the last read, write or flush of the file failed (positioned ones bypass QFile).
+QString ioError(const QFile &file)
+{
+#ifndef Q_OS_WIN
+    if (errno != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+#endif
+    return file.errorString();
+}
+
+// Up to length bytes at `at`, fewer at the end of the file.
+QByteArray readAt(QFile &file, qint64 at, qint64 length)
+{
+#ifdef Q_OS_WIN
+    return file.seek(at) ? file.read(length) : QByteArray();
+#else
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(
+            file.handle(), bytes.data() + done, size_t(length - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(done);
+    return bytes;
+#endif
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -93,10 +142,18 @@ struct FileState {
     }
 };
 
-FileState fileState(QFile &file)
+// What this program notes after reading or writing needs no look at the name: the
+// state it is compared with later does, and two states are equal only when both
+// found the file at its name. knownHead: the first bytes as this program just wrote
+// them under the table lock.
+enum class NameCheck { Look, Skip };
+FileState fileState(
+    QFile &file, NameCheck name = NameCheck::Look, const QByteArray &knownHead = QByteArray())
 {
     FileState st;
 #ifdef Q_OS_WIN
+    Q_UNUSED(name);
+    Q_UNUSED(knownHead);
     const QFileInfo info(file.fileName());
     st.size = file.size();
     st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
@@ -112,9 +169,15 @@ FileState fileState(QFile &file)
     st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
     st.inode = fs.st_ino;
     st.device = fs.st_dev;
-    struct stat ps {};
-    st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
-        && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    if (!knownHead.isEmpty()) {
+        st.head = knownHead;
+        return st;
+    }
+    if (name == NameCheck::Look) {
+        struct stat ps {};
+        st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
+            && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    }
     char head[8];
     if (::pread(file.handle(), head, sizeof head, 0) == sizeof head)
         st.head = QByteArray(head, sizeof head);
@@ -127,6 +190,26 @@ FileState fileState(QFile &file)
 bool neverWritten(const QByteArray &record)
 {
     return record.isEmpty() || (record.at(0) != ' ' && record.at(0) != '*') || record.endsWith('\0');
+}
+
+// How many of the first `counted` records of the file's bytes `all` are rows. Appenders
+// flush after letting the table lock go, so a power cut may keep a later record and
+// lose an earlier one: no writer from the first record without a deletion flag on had
+// seen its flush end (each flush covers the records written before it), so none of
+// those is a row. At the tail, a record ending in NUL bytes is not one either.
+qint64 writtenRecords(
+    const QByteArray &all, qint64 headerLength, qint64 recordLength, qint64 counted)
+{
+    qint64 n = 0;
+    while (n < counted) {
+        const char flag = all.at(headerLength + n * recordLength);
+        if (flag != ' ' && flag != '*')
+            break;
+        ++n;
+    }
+    while (n > 0 && neverWritten(all.mid(headerLength + (n - 1) * recordLength, recordLength)))
+        --n;
+    return n;
 }
 
 } // namespace
@@ -153,6 +236,14 @@ struct DbfTable::Private {
     bool durable = true;
     quint64 generation = 1;
     FileState seen; // the file as last read or written by this object
+    // Derived from `records` and brought up to date row by row as rows are appended,
+    // not over the whole table at each append: the visible rows were worked out from
+    // the first visibleFor records (-1: work them out again), and maxValue is the
+    // largest number of column maxField over the first maxUpTo records.
+    int visibleFor = -1;
+    mutable int maxField = -1;
+    mutable int maxUpTo = 0;
+    mutable qint64 maxValue = 0;
     qint64 dropped = 0;
     QString warning;
     mutable QString error;
@@ -160,6 +251,12 @@ struct DbfTable::Private {
     qint64 recordPos(int index) const
     {
         return qint64(header.headerLength) + qint64(index) * header.recordLength;
+    }
+    // Records already held were replaced or cut: what was derived from them is redone.
+    void recordsReplaced()
+    {
+        visibleFor = -1;
+        maxField = -1;
     }
 };
 
@@ -343,9 +440,10 @@ bool DbfTable::openFresh()
         return open();
     if (d->state == State::Edit || d->state == State::Insert)
         cancel();
-    if (!fileChanged())
+    const FileState now = fileState(d->file);
+    if (now == d->seen)
         return true;
-    if (!fileState(d->file).sameFileAtPath) {
+    if (!now.sameFileAtPath) {
         const QList<QPair<QString, QString>> filter = d->filter;
         close();
         d->filter = filter;
@@ -354,15 +452,10 @@ bool DbfTable::openFresh()
     return refresh();
 }
 
-void DbfTable::noteFileState()
+void DbfTable::noteFileState(const QByteArray &knownHead)
 {
     ++d->generation;
-    d->seen = fileState(d->file);
-}
-
-bool DbfTable::fileChanged() const
-{
-    return !(fileState(d->file) == d->seen);
+    d->seen = fileState(d->file, NameCheck::Skip, knownHead);
 }
 
 // Under the table lock, so that no writer is half-way through an append.
@@ -387,21 +480,18 @@ bool DbfTable::repairTail()
         return false;
     const quint16 recordLength = parsed.recordLength;
     const quint32 counted = headerCount(head);
-    qint64 whole = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
-    qint64 unwritten = 0;
-    while (whole > 0) {
-        QByteArray last;
-        if (d->file.seek(headerLength + (whole - 1) * recordLength))
-            last = d->file.read(recordLength);
-        if (!neverWritten(last))
-            break;
-        --whole;
-        ++unwritten;
-    }
+    const qint64 present
+        = qMin<qint64>(counted, qMax<qint64>(0, (size - headerLength) / recordLength));
+    QByteArray all;
+    if (d->file.seek(0))
+        all = d->file.read(headerLength + present * recordLength + 1);
+    if (all.size() < headerLength + present * recordLength)
+        return false;
+    const qint64 whole = writtenRecords(all, headerLength, recordLength, present);
+    const qint64 unwritten = present - whole;
     const qint64 end = headerLength + whole * recordLength;
-    char marker = 0;
-    const bool markerAtEnd = size == end + 1 && d->file.seek(end) && d->file.getChar(&marker)
-        && marker == DbfHeader::kEndOfFile;
+    const bool markerAtEnd
+        = size == end + 1 && all.size() > end && all.at(end) == DbfHeader::kEndOfFile;
     if (whole == counted && markerAtEnd)
         return true;
     // Count first: at every instant the file opens with only whole, written rows.
@@ -410,7 +500,8 @@ bool DbfTable::repairTail()
                 || !filelock::syncData(d->file)))
         || !d->file.resize(end) || !writeAll(d->file, end, QByteArray(1, DbfHeader::kEndOfFile))
         || !filelock::syncData(d->file))
-        return setError(QStringLiteral("Erro ao reparar %1: %2").arg(d->file.fileName(), d->file.errorString()));
+        return setError(
+            QStringLiteral("Erro ao reparar %1: %2").arg(d->file.fileName(), ioError(d->file)));
     // Bytes after the counted rows are the normal trace of a killed append, not damage.
     d->dropped = qint64(counted) - whole - unwritten;
     if (d->dropped > 0 || unwritten > 0)
@@ -436,6 +527,7 @@ void DbfTable::close()
     filelock::unlock(d->file, kOpenLock, 1);
     d->file.close();
     d->records.clear();
+    d->recordsReplaced();
     d->visible.clear();
     d->pos = -1;
     d->eof = d->bof = true;
@@ -508,14 +600,20 @@ qint64 DbfTable::maxInteger(const QString &field) const
     if (i < 0)
         return 0;
     const DbfField &f = d->header.fields.at(i);
-    qint64 best = 0;
-    for (const QByteArray &r : d->records) {
-        bool ok = false;
-        const qint64 v = QByteArray(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
-        if (ok)
-            best = qMax(best, v);
+    if (d->maxField != i || d->maxUpTo > d->records.size()) {
+        d->maxField = i;
+        d->maxUpTo = 0;
+        d->maxValue = 0;
     }
-    return best;
+    for (; d->maxUpTo < d->records.size(); ++d->maxUpTo) {
+        const QByteArray &r = d->records.at(d->maxUpTo);
+        bool ok = false;
+        const qint64 v
+            = QByteArray::fromRawData(r.constData() + f.offset, f.length).trimmed().toLongLong(&ok);
+        if (ok)
+            d->maxValue = qMax(d->maxValue, v);
+    }
+    return d->maxValue;
 }
 
 // Reads count records from firstIndex into the snapshot; firstIndex -1 reads the
@@ -526,19 +624,22 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
     if (firstIndex < 0) {
         // Taken before the read: a change made while reading shows at the next look.
         noteFileState();
-        if (!d->file.seek(0))
-            return setError(d->file.errorString());
-        const QByteArray all = d->file.readAll();
+        QByteArray all;
+        if (d->seen.size >= 0) {
+            all = readAt(d->file, 0, d->seen.size);
+        } else {
+            if (!d->file.seek(0))
+                return setError(d->file.errorString());
+            all = d->file.readAll();
+        }
         DbfHeader h;
         QString err;
         if (!DbfHeader::parse(all, h, &err))
             return setError(d->file.fileName() + QStringLiteral(": ") + err);
         const qint64 whole = qMax<qint64>(0, (all.size() - h.headerLength) / h.recordLength);
-        qint64 usable = qMin<qint64>(h.recordCount, whole);
         // Counted records that no writer finished are not rows (see repairTail).
-        while (usable > 0
-            && neverWritten(all.mid(h.headerLength + (usable - 1) * h.recordLength, h.recordLength)))
-            --usable;
+        const qint64 usable = writtenRecords(
+            all, h.headerLength, h.recordLength, qMin<qint64>(h.recordCount, whole));
         d->dropped = qint64(h.recordCount) - usable;
         d->warning.clear();
         if (d->dropped > 0)
@@ -551,6 +652,7 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
         d->header = h;
         d->header.recordCount = quint32(usable);
         d->records.clear();
+        d->recordsReplaced();
         d->records.reserve(usable);
         for (qint64 i = 0; i < usable; ++i)
             d->records.append(all.mid(h.headerLength + i * h.recordLength, h.recordLength));
@@ -558,12 +660,14 @@ bool DbfTable::readRecordsFrom(int firstIndex, int count)
     }
     if (count <= 0)
         return true;
-    if (!d->file.seek(d->recordPos(firstIndex)))
-        return setError(d->file.errorString());
-    const QByteArray bytes = d->file.read(qint64(count) * d->header.recordLength);
+    const QByteArray bytes
+        = readAt(d->file, d->recordPos(firstIndex), qint64(count) * d->header.recordLength);
     if (bytes.size() != qint64(count) * d->header.recordLength)
         return setError(QStringLiteral("leitura incompleta de %1").arg(d->file.fileName()));
-    d->records.resize(firstIndex);
+    if (firstIndex < d->records.size()) {
+        d->records.resize(firstIndex);
+        d->recordsReplaced();
+    }
     for (int i = 0; i < count; ++i)
         d->records.append(bytes.mid(qint64(i) * d->header.recordLength, d->header.recordLength));
     return true;
@@ -708,14 +812,27 @@ QList<FieldKey> fieldKeys(const DbfHeader &header, const QStringList &fields, co
 void DbfTable::rebuildVisible(int keepIndex, bool orFollowing)
 {
     d->visible.clear();
+    d->visibleFor = 0;
+    showAppended(keepIndex, orFollowing);
+}
+
+// The records added since the visible rows were worked out join them; then the cursor
+// is placed as rebuildVisible places it.
+void DbfTable::showAppended(int keepIndex, bool orFollowing)
+{
+    if (d->visibleFor < 0 || d->visibleFor > d->records.size()) {
+        rebuildVisible(keepIndex, orFollowing);
+        return;
+    }
     QList<FieldKey> keys;
     for (const auto &c : d->filter)
         keys << fieldKey(d->header, c.first, c.second);
-    for (int i = 0; i < d->records.size(); ++i) {
+    for (int i = d->visibleFor; i < d->records.size(); ++i) {
         const QByteArray &rec = d->records.at(i);
         if ((d->showDeleted || rec.at(0) != '*') && allMatch(keys, rec))
             d->visible.append(i);
     }
+    d->visibleFor = int(d->records.size());
     d->eof = d->bof = false;
     if (d->visible.isEmpty()) {
         d->pos = -1;
@@ -988,6 +1105,7 @@ bool DbfTable::edit()
         return setError(QStringLiteral("Não foi possível ler o registro %1").arg(index + 1));
     }
     d->records[index] = fresh;
+    d->recordsReplaced();
     if (fresh.at(0) == '*' && !d->showDeleted) {
         filelock::unlock(d->file, recordLock(index), 1);
         rebuildVisible(index, true);
@@ -1014,22 +1132,21 @@ bool DbfTable::post()
         }
         return postEdit();
     }
-    if (!postInsert())
-        return false;
-    releaseKeyLock();
-    return true;
+    return postInsert();
 }
 
 bool DbfTable::postInsert()
 {
     if (!acquireTableLock())
         return false;
-    const auto unlock = qScopeGuard([this] { releaseTableLock(); });
+    bool locked = true;
+    const auto unlock = qScopeGuard([this, &locked] {
+        if (locked)
+            releaseTableLock();
+    });
 
     // The count as it is now: other programs may have appended since we read.
-    QByteArray first32;
-    if (d->file.seek(0))
-        first32 = d->file.read(32);
+    const QByteArray first32 = readAt(d->file, 0, 32);
     if (first32.size() < 32)
         return setError(QStringLiteral("Cabeçalho ilegível em %1").arg(d->file.fileName()));
     const qint64 size = d->file.size();
@@ -1043,8 +1160,9 @@ bool DbfTable::postInsert()
     if (count > d->records.size()) {
         if (!readRecordsFrom(int(d->records.size()), int(count - d->records.size())))
             return false;
-    } else {
+    } else if (count < d->records.size()) {
         d->records.resize(count);
+        d->recordsReplaced();
     }
     if (beforePost && !beforePost(*this)) {
         if (d->error.isEmpty())
@@ -1059,20 +1177,35 @@ bool DbfTable::postInsert()
     QByteArray bytes = d->buffer;
     bytes.append(DbfHeader::kEndOfFile);
     const qint64 end = d->recordPos(int(count)) + bytes.size();
-    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
-        || !writeAll(
-            d->file, DbfHeader::kDateOffset, DbfHeader::dateAndCount(today(), quint32(count + 1)))
-        || !flush())
+    const auto failed = [this] {
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
-    noteFileState();
+                            .arg(d->file.fileName(), ioError(d->file)));
+    };
+    const QByteArray dateAndCount = DbfHeader::dateAndCount(today(), quint32(count + 1));
+    if (!writeAll(d->file, d->recordPos(int(count)), bytes) || (size > end && !d->file.resize(end))
+        || !writeAll(d->file, DbfHeader::kDateOffset, dateAndCount))
+        return failed();
+    // The file as this append left it, before others append again.
+    noteFileState(first32.left(DbfHeader::kDateOffset) + dateAndCount);
+
+    // The flush runs after the lock is let go (when this post took it): another
+    // program appends meanwhile instead of waiting for our disk, and one flush
+    // covers both programs' rows. post() still returns only once the row is on the
+    // disk, and a row counted before ours is there too once our flush ends.
+    releaseTableLock();
+    locked = false;
+    releaseKeyLock();
+    if (!flush()) {
+        d->seen = FileState(); // read again at the next look
+        return failed();
+    }
 
     d->records.append(d->buffer);
     d->header.recordCount = quint32(count + 1);
     d->header.lastUpdate = today();
     d->buffer.clear();
     d->state = State::Browse;
-    rebuildVisible(int(count), true);
+    showAppended(int(count), true);
     return true;
 }
 
@@ -1084,10 +1217,11 @@ bool DbfTable::postEdit()
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
         || !flush())
         return setError(QStringLiteral("Erro ao gravar em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
+                            .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
     filelock::unlock(d->file, recordLock(index), 1);
     d->records[index] = d->buffer;
+    d->recordsReplaced();
     d->header.lastUpdate = today();
     d->buffer.clear();
     d->editIndex = -1;
@@ -1134,9 +1268,10 @@ bool DbfTable::deleteRecord()
         || !writeAll(d->file, DbfHeader::kDateOffset, DbfHeader::dateBytes(today()))
         || !flush())
         return setError(QStringLiteral("Erro ao excluir em %1: %2")
-                            .arg(d->file.fileName(), d->file.errorString()));
+                            .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
     d->records[index][0] = '*';
+    d->recordsReplaced();
     d->buffer.clear();
     d->editIndex = -1;
     d->state = State::Browse;
@@ -1315,7 +1450,7 @@ DbfTable::EmptyResult DbfTable::emptyIfUnused(const std::function<bool(DbfTable 
         || !filelock::syncData(d->file) || !d->file.resize(headerLength)
         || !writeAll(d->file, headerLength, QByteArray(1, DbfHeader::kEndOfFile))
         || !filelock::syncData(d->file)) {
-        setError(QStringLiteral("Erro ao esvaziar %1: %2").arg(found, d->file.errorString()));
+        setError(QStringLiteral("Erro ao esvaziar %1: %2").arg(found, ioError(d->file)));
         return EmptyResult::Failed;
     }
     return EmptyResult::Emptied;

@@ -220,10 +220,11 @@ private:
     bool postEdit();
     bool readRecordsFrom(int firstIndex, int count);
     bool repairTail();
-    void noteFileState();
-    bool fileChanged() const;
+    // knownHead: the header's first 8 bytes as just written under the table lock.
+    void noteFileState(const QByteArray &knownHead = QByteArray());
     bool flush();
     void rebuildVisible(int keepIndex, bool orFollowing);
+    void showAppended(int keepIndex, bool orFollowing);
     const QByteArray *currentRecord() const;
     int currentIndex() const;
     QString rawValue(const QByteArray &record, int field) const;

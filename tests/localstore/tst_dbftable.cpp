@@ -38,6 +38,8 @@ private slots:
     void lookupsCompareTheStoredText();
     void hooks();
     void seesOtherWriters();
+    void largestAndFilteredRowsFollowChanges_data();
+    void largestAndFilteredRowsFollowChanges();
     void tailRepairedWhenOpenedForWriting_data();
     void tailRepairedWhenOpenedForWriting();
     void keptOpenSeesOtherPrograms_data();
@@ -473,6 +475,66 @@ void TstDbfTable::seesOtherWriters()
             QStringLiteral("40") }));
 }
 
+// The largest number and the filtered rows are kept up to date row by row as rows are
+// appended; every other change to rows already read must still show in both.
+void TstDbfTable::largestAndFilteredRowsFollowChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qint64>("largest");
+    QTest::addColumn<int>("rowsNamedR3");
+
+    QTest::newRow("own append of the name") << "append R3 50" << qint64(50) << 2;
+    QTest::newRow("own append of another name") << "append X 70" << qint64(70) << 1;
+    QTest::newRow("another program's append comes in with ours") << "other append R3 60" << qint64(60) << 2;
+    QTest::newRow("own edit lowers the largest") << "edit R3 1" << qint64(20) << 1;
+    QTest::newRow("own edit renames the row") << "edit X 30" << qint64(30) << 0;
+    QTest::newRow("another program's edit, read again") << "other edit X 1" << qint64(20) << 0;
+    QTest::newRow("deleted row still counts for the largest") << "delete" << qint64(30) << 0;
+}
+
+void TstDbfTable::largestAndFilteredRowsFollowChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(qint64, largest);
+    QFETCH(int, rowsNamedR3);
+    makeSample(3); // R1 10, R2 20, R3 30
+    DbfTable a(m_dir->path(), QStringLiteral("T.DBF"));
+    DbfTable b(m_dir->path(), QStringLiteral("T.DBF"));
+    QVERIFY(a.open());
+    QVERIFY(b.open());
+    a.setFilter(QStringLiteral("NOME"), QStringLiteral("R3"));
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), qint64(30));
+    QCOMPARE(a.recordCount(), 1);
+
+    const QStringList words = change.split(QLatin1Char(' '));
+    const auto set = [&words](DbfTable &t, int at) {
+        return t.setAsString(QStringLiteral("NOME"), words.at(at))
+            && t.setAsString(QStringLiteral("NUM"), words.at(at + 1));
+    };
+    if (words.at(0) == QLatin1String("append")) {
+        QVERIFY(a.append() && set(a, 1) && a.post());
+    } else if (words.at(0) == QLatin1String("edit")) {
+        QVERIFY(a.first() && a.edit() && set(a, 1) && a.post());
+    } else if (words.at(0) == QLatin1String("delete")) {
+        QVERIFY(a.first() && a.deleteRecord());
+    } else if (words.at(1) == QLatin1String("append")) {
+        QVERIFY(b.append() && set(b, 2) && b.post());
+        QVERIFY(a.append() && a.setAsString(QStringLiteral("NOME"), QStringLiteral("X")) && a.post());
+    } else {
+        QVERIFY(b.last() && b.edit() && set(b, 2) && b.post());
+        QVERIFY(a.refresh());
+    }
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), largest);
+    QCOMPARE(a.recordCount(), rowsNamedR3);
+
+    // A further append after the change builds on what the change left.
+    QVERIFY(a.append() && a.setAsString(QStringLiteral("NOME"), QStringLiteral("R3")) && a.post());
+    QCOMPARE(a.maxInteger(QStringLiteral("NUM")), largest);
+    QCOMPARE(a.recordCount(), rowsNamedR3 + 1);
+    QCOMPARE(a.asString(QStringLiteral("NOME")), QStringLiteral("R3"));
+    QCOMPARE(a.recNo(), a.physicalCount());
+}
+
 // What a killed or cut-off append leaves after the counted rows. Opened for writing the
 // file is well-formed again (count, rows, one end marker, nothing after it) and keeps
 // every row that was counted and written; opened read-only it is left as it is.
@@ -491,6 +553,11 @@ void TstDbfTable::tailRepairedWhenOpenedForWriting_data()
     QTest::newRow("half an uncounted row") << 3 << qint64(-1) << eof + QByteArray(" R4 ") << 3;
     // A power cut after the count reached the disk but before the record did.
     QTest::newRow("counted row never written") << 3 << qint64(4) << QByteArray(31, '\0') + eof << 3;
+    // Appenders flush after letting the lock go: a power cut may keep a later row
+    // and lose an earlier one, whose writers both never saw their flush end.
+    const QByteArray row5 = " R5       " + QByteArray("5").rightJustified(20, ' ');
+    QTest::newRow("counted row lost before a later one")
+        << 3 << qint64(5) << QByteArray(31, '\0') + row5 + eof << 3;
     QTest::newRow("bytes after the end marker") << 3 << qint64(-1) << eof + QByteArray("lixo") << 3;
 }
 
