@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,17 @@ bool prepareDatabase(const QString &path, QString *error)
         + server::demoFacts().card.number + "'");
 }
 
-double rawInsertRate(const QString &path, int rows)
+// CPU time of this process so far (every thread, user and system): what the work cost,
+// whatever else the machine was running.
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double rawInsertRate(const QString &path, int rows, double *cpu)
 {
     server::ServerStore store(path);
     if (!store.open())
@@ -77,6 +88,7 @@ double rawInsertRate(const QString &path, int rows)
     QSqlDatabase db = store.db();
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = cpuSeconds();
     for (int n = 0; n < rows; ++n) {
         QSqlQuery q(db);
         q.exec("BEGIN IMMEDIATE");
@@ -101,6 +113,7 @@ double rawInsertRate(const QString &path, int rows)
         u.exec();
         QSqlQuery(db).exec("COMMIT");
     }
+    *cpu = cpuSeconds() - cpuBefore;
     return rows / (t.nsecsElapsed() / 1e9);
 }
 
@@ -164,7 +177,7 @@ bool isAuthorization(int status, const QByteArray &body)
 // written on plain sockets and the replies are only kept while the clock runs, then
 // checked: the two cores are shared with the server, and the figure is the server's.
 double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connections,
-    const QList<QByteArray> &bodies, int *authorized)
+    const QList<QByteArray> &bodies, int *authorized, double *cpu = nullptr)
 {
     const int perConnection = int(bodies.size()) / connections;
     const int total = connections * perConnection;
@@ -210,10 +223,13 @@ double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connectio
     }
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = cpuSeconds();
     for (int c = 0; c < connections; ++c)
         conns[c].socket->connectToHost(QHostAddress::LocalHost, ports[c % ports.size()]);
     app.exec();
     const double seconds = t.nsecsElapsed() / 1e9;
+    if (cpu)
+        *cpu = cpuSeconds() - cpuBefore;
     for (LoadConnection &lc : conns) {
         QObject::disconnect(lc.socket, nullptr, nullptr, nullptr);
         lc.socket->abort();
@@ -329,14 +345,17 @@ int main(int argc, char **argv)
         return 1;
     }
     int authorized = 0;
-    double seconds = runLoad(app, ports, kConnections, bodies, &authorized);
+    double serverCpu = 0, rawCpu = 0;
+    double seconds = runLoad(app, ports, kConnections, bodies, &authorized, &serverCpu);
     stopServers(servers);
     const double rate = total / seconds;
-    const double raw = rawInsertRate(dir.filePath("raw.db"), total);
+    const double raw = rawInsertRate(dir.filePath("raw.db"), total, &rawCpu);
     std::printf("server_authorizations: SQLite: %d of %d sales authorized over %d loopback "
                 "connections in %.2f s = %.0f authorizations/s; plain SQLite insert of the same "
-                "rows (one transaction each) %.0f rows/s; server at %.0f%% of plain inserts\n",
-        authorized, total, kConnections, seconds, rate, raw, raw > 0 ? 100.0 * rate / raw : 0.0);
+                "rows (one transaction each) %.0f rows/s; server at %.0f%% of plain inserts; "
+                "CPU %.0f us per authorization (server and load), %.0f us per plain insert\n",
+        authorized, total, kConnections, seconds, rate, raw, raw > 0 ? 100.0 * rate / raw : 0.0,
+        1e6 * serverCpu / total, 1e6 * rawCpu / total);
     std::fflush(stdout);
     bool allAuthorized = authorized == total;
     // "sqlite": the first line alone (for profiling the server on SQLite).
