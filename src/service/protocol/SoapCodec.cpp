@@ -34,8 +34,11 @@ bool isXmlChar(char32_t c)
 // XML 1.0 cannot carry become "?".
 void writeText(QXmlStreamWriter &w, const QString &text)
 {
+    // Runs of characters written as they are are copied whole, not one by one: a packed
+    // reply is kilobytes of base64 with nothing to replace.
+    const QStringView all(text);
     QString segment;
-    segment.reserve(text.size());
+    qsizetype runStart = 0;
     const auto flush = [&] {
         if (!segment.isEmpty())
             w.writeCharacters(segment);
@@ -51,16 +54,24 @@ void writeText(QXmlStreamWriter &w, const QString &text)
         } else if (text.at(i).isSurrogate()) {
             c = 0xFFFF; // unpaired: not a character
         }
-        if (c == 0xD) {
-            flush();
-            w.writeEntityReference(QStringLiteral("#13"));
-        } else if (!isXmlChar(c)) {
-            segment.append(QLatin1Char('?'));
-        } else {
-            segment.append(text.mid(i, width));
+        if (c == 0xD || !isXmlChar(c)) {
+            segment.append(all.mid(runStart, i - runStart));
+            if (c == 0xD) {
+                flush();
+                w.writeEntityReference(QStringLiteral("#13"));
+            } else {
+                segment.append(QLatin1Char('?'));
+            }
+            runStart = i + width;
         }
         i += width - 1;
     }
+    if (runStart == 0) {
+        if (!text.isEmpty())
+            w.writeCharacters(text);
+        return;
+    }
+    segment.append(all.mid(runStart));
     flush();
 }
 
