@@ -287,10 +287,7 @@ std::optional<QVariant> decodeValue(XsdType type, const QString &text, QString *
     }
     case XsdType::Base64Binary: {
         QByteArray data = t.toLatin1();
-        data.replace(' ', QByteArray())
-            .replace('\n', QByteArray())
-            .replace('\r', QByteArray())
-            .replace('\t', QByteArray());
+        data.removeIf([](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; });
         auto decoded
             = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
         if (decoded.decodingStatus != QByteArray::Base64DecodingStatus::Ok)
