@@ -199,6 +199,7 @@ double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connectio
         QTcpSocket *s = lc->socket;
         QObject::connect(s, &QTcpSocket::connected, s, [lc, &requests] {
             lc->socket->write(requests[lc->first + lc->next++]);
+            lc->socket->flush();
         });
         QObject::connect(s, &QTcpSocket::readyRead, s, [&, lc, perConnection] {
             lc->buffer += lc->socket->readAll();
@@ -208,8 +209,10 @@ double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connectio
                 const int n = lc->first + lc->answered++;
                 statuses[n] = status;
                 replies[n] = body;
-                if (lc->next < perConnection)
+                if (lc->next < perConnection) {
                     lc->socket->write(requests[lc->first + lc->next++]);
+                    lc->socket->flush();
+                }
                 finishOne();
             }
         });
