@@ -6,6 +6,9 @@
 // The load is plain keep-alive HTTP/1.1 on sockets of this process, the same bytes a
 // station sends, each reply checked to be an authorization once the clock has stopped:
 // the server shares the machine's cores with its load, and the figure is the server's.
+// The SQLite line also gives the CPU time per authorization (server and load together)
+// and per plain insert, which a busy machine disturbs less than the rates. With the
+// argument "sqlite" only that line is measured.
 #include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
