@@ -122,10 +122,6 @@ void HttpConnection::respond(int status, const QByteArray &contentType, const QB
     } else {
         startTimer(m_limits.idleTimeoutMs);
     }
-    // Out now rather than on the next turn of the event loop: the client is waiting. Not
-    // over TLS, whose flush may read and hand on the next request from within this call.
-    if (!qobject_cast<QSslSocket *>(m_socket.data()))
-        m_socket->flush();
 }
 
 void HttpConnection::refuse(int status, const QString &why)
