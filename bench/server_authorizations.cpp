@@ -3,6 +3,12 @@
 // same pragmas, one transaction per row) inserts the same sale rows; then the same sales
 // on PostgreSQL (a throw-away cluster) with one server, and with two servers sharing the
 // database and four connections each. One result line per store.
+// The load is plain keep-alive HTTP/1.1 on sockets of this process, the same bytes a
+// station sends, each reply checked to be an authorization once the clock has stopped:
+// the server shares the machine's cores with its load, and the figure is the server's.
+// The SQLite line also gives the CPU time per authorization (server and load together)
+// and per plain insert, which a busy machine disturbs less than the rates. With the
+// argument "sqlite" only that line is measured.
 #include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
@@ -19,13 +25,14 @@
 #include <QProcess>
 #include <QUrl>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QHostAddress>
+#include <QTcpSocket>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <sys/resource.h>
 #include <memory>
 #include <vector>
 
@@ -66,7 +73,17 @@ bool prepareDatabase(const QString &path, QString *error)
         + server::demoFacts().card.number + "'");
 }
 
-double rawInsertRate(const QString &path, int rows)
+// CPU time of this process so far (every thread, user and system): what the work cost,
+// whatever else the machine was running.
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
+        + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double rawInsertRate(const QString &path, int rows, double *cpu)
 {
     server::ServerStore store(path);
     if (!store.open())
@@ -74,6 +91,7 @@ double rawInsertRate(const QString &path, int rows)
     QSqlDatabase db = store.db();
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = cpuSeconds();
     for (int n = 0; n < rows; ++n) {
         QSqlQuery q(db);
         q.exec("BEGIN IMMEDIATE");
@@ -98,53 +116,134 @@ double rawInsertRate(const QString &path, int rows)
         u.exec();
         QSqlQuery(db).exec("COMMIT");
     }
+    *cpu = cpuSeconds() - cpuBefore;
     return rows / (t.nsecsElapsed() / 1e9);
 }
 
+// One load connection: keep-alive HTTP/1.1 on a plain socket, one request after another.
+struct LoadConnection {
+    QTcpSocket *socket = nullptr;
+    int first = 0; // index of its first request
+    int next = 0; // requests sent so far
+    int answered = 0;
+    QByteArray buffer; // reply bytes not yet taken
+};
+
+// The bytes a station sends for the sale `body`, to the server at `port`.
+QByteArray httpRequest(quint16 port, const QByteArray &body)
+{
+    return "POST /kv1.asmx HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+        + "\r\nContent-Type: " + QByteArray(soap::kContentType)
+        + "\r\nSOAPAction: \"http://tempuri.org/getAutoriz\"\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+}
+
+// Takes one complete reply off the front of `buffer`: its status and body; false while
+// it is not complete.
+bool takeReply(QByteArray &buffer, int *status, QByteArray *body)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    qint64 length = -1;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    for (const QByteArray &line : lines) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length")
+            length = line.mid(colon + 1).trimmed().toLongLong();
+    }
+    if (length < 0 || buffer.size() < headEnd + 4 + length)
+        return false;
+    *status = lines.value(0).split(' ').value(1).toInt();
+    *body = buffer.mid(headEnd + 4, length);
+    buffer.remove(0, headEnd + 4 + length);
+    return true;
+}
+
+// Whether a reply is a granted getAutoriz: status 200 and an authorization number.
+bool isAuthorization(int status, const QByteArray &body)
+{
+    if (status != 200)
+        return false;
+    const auto r = soap::readResponse(
+        body, soap::kDefaultNamespace, "getAutoriz", soap::XsdType::Base64Binary);
+    if (!r.ok())
+        return false;
+    protocol::TblTemp rows;
+    const auto text = protocol::getUnzip(r.value.toByteArray());
+    return text && protocol::setTblTempXMLSt(*text, rows) && !rows.isEmpty()
+        && protocol::vlrRegByName(rows.first(), "AUTOR_VENDA").toLongLong() > 0;
+}
+
 // Sends every envelope over `connections` loopback connections spread over the servers
-// at `ports`, each connection one sale after another; the seconds it took.
+// at `ports`, each connection one sale after another; the seconds it took. The load is
+// written on plain sockets and the replies are only kept while the clock runs, then
+// checked: the two cores are shared with the server, and the figure is the server's.
 double runLoad(QCoreApplication &app, const QList<quint16> &ports, int connections,
-    const QList<QByteArray> &bodies, int *authorized)
+    const QList<QByteArray> &bodies, int *authorized, double *cpu = nullptr)
 {
     const int perConnection = int(bodies.size()) / connections;
+    const int total = connections * perConnection;
+    QList<QByteArray> requests;
+    for (int n = 0; n < total; ++n)
+        requests << httpRequest(ports[(n / perConnection) % ports.size()], bodies[n]);
+    QList<int> statuses(total, 0);
+    QList<QByteArray> replies(total);
+    std::vector<LoadConnection> conns(connections);
     int done = 0;
-    *authorized = 0;
-    QList<QNetworkAccessManager *> nams;
-    QElapsedTimer t;
-    std::function<void(QNetworkAccessManager *, int, int)> send
-        = [&](QNetworkAccessManager *nam, int conn, int i) {
-              const QUrl url(QStringLiteral("http://127.0.0.1:%1/kv1.asmx")
-                                 .arg(ports[conn % ports.size()]));
-              QNetworkRequest req(url);
-              req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(soap::kContentType));
-              req.setRawHeader("SOAPAction", "\"http://tempuri.org/getAutoriz\"");
-              QNetworkReply *reply = nam->post(req, bodies[conn * perConnection + i]);
-              QObject::connect(reply, &QNetworkReply::finished, [&, nam, conn, i, reply] {
-                  const auto r = soap::readResponse(reply->readAll(), soap::kDefaultNamespace,
-                      "getAutoriz", soap::XsdType::Base64Binary);
-                  reply->deleteLater();
-                  if (r.ok()) {
-                      protocol::TblTemp rows;
-                      const auto text = protocol::getUnzip(r.value.toByteArray());
-                      if (text && protocol::setTblTempXMLSt(*text, rows) && !rows.isEmpty()
-                          && protocol::vlrRegByName(rows.first(), "AUTOR_VENDA").toLongLong() > 0)
-                          ++*authorized;
-                  }
-                  ++done;
-                  if (i + 1 < perConnection)
-                      send(nam, conn, i + 1);
-                  else if (done == connections * perConnection)
-                      app.quit();
-              });
-          };
-    t.start();
+    auto finishOne = [&] {
+        if (++done == total)
+            app.quit();
+    };
     for (int c = 0; c < connections; ++c) {
-        nams << new QNetworkAccessManager(&app);
-        send(nams.last(), c, 0);
+        LoadConnection *lc = &conns[c];
+        lc->first = c * perConnection;
+        lc->socket = new QTcpSocket(&app);
+        QTcpSocket *s = lc->socket;
+        QObject::connect(s, &QTcpSocket::connected, s, [lc, &requests] {
+            lc->socket->write(requests[lc->first + lc->next++]);
+            lc->socket->flush();
+        });
+        QObject::connect(s, &QTcpSocket::readyRead, s, [&, lc, perConnection] {
+            lc->buffer += lc->socket->readAll();
+            int status = 0;
+            QByteArray body;
+            while (takeReply(lc->buffer, &status, &body)) {
+                const int n = lc->first + lc->answered++;
+                statuses[n] = status;
+                replies[n] = body;
+                if (lc->next < perConnection) {
+                    lc->socket->write(requests[lc->first + lc->next++]);
+                    lc->socket->flush();
+                }
+                finishOne();
+            }
+        });
+        // A connection lost: its requests not answered count as not authorized.
+        QObject::connect(s, &QTcpSocket::disconnected, s, [&, lc, perConnection] {
+            while (lc->answered < perConnection) {
+                ++lc->answered;
+                finishOne();
+            }
+        });
     }
+    QElapsedTimer t;
+    t.start();
+    const double cpuBefore = cpuSeconds();
+    for (int c = 0; c < connections; ++c)
+        conns[c].socket->connectToHost(QHostAddress::LocalHost, ports[c % ports.size()]);
     app.exec();
     const double seconds = t.nsecsElapsed() / 1e9;
-    qDeleteAll(nams);
+    if (cpu)
+        *cpu = cpuSeconds() - cpuBefore;
+    for (LoadConnection &lc : conns) {
+        QObject::disconnect(lc.socket, nullptr, nullptr, nullptr);
+        lc.socket->abort();
+        delete lc.socket;
+    }
+    *authorized = 0;
+    for (int n = 0; n < total; ++n)
+        *authorized += isAuthorization(statuses[n], replies[n]);
     return seconds;
 }
 
@@ -252,16 +351,22 @@ int main(int argc, char **argv)
         return 1;
     }
     int authorized = 0;
-    double seconds = runLoad(app, ports, kConnections, bodies, &authorized);
+    double serverCpu = 0, rawCpu = 0;
+    double seconds = runLoad(app, ports, kConnections, bodies, &authorized, &serverCpu);
     stopServers(servers);
     const double rate = total / seconds;
-    const double raw = rawInsertRate(dir.filePath("raw.db"), total);
+    const double raw = rawInsertRate(dir.filePath("raw.db"), total, &rawCpu);
     std::printf("server_authorizations: SQLite: %d of %d sales authorized over %d loopback "
                 "connections in %.2f s = %.0f authorizations/s; plain SQLite insert of the same "
-                "rows (one transaction each) %.0f rows/s; server at %.0f%% of plain inserts\n",
-        authorized, total, kConnections, seconds, rate, raw, raw > 0 ? 100.0 * rate / raw : 0.0);
+                "rows (one transaction each) %.0f rows/s; server at %.0f%% of plain inserts; "
+                "CPU %.0f us per authorization (server and load), %.0f us per plain insert\n",
+        authorized, total, kConnections, seconds, rate, raw, raw > 0 ? 100.0 * rate / raw : 0.0,
+        1e6 * serverCpu / total, 1e6 * rawCpu / total);
     std::fflush(stdout);
     bool allAuthorized = authorized == total;
+    // "sqlite": the first line alone (for profiling the server on SQLite).
+    if (app.arguments().contains(QStringLiteral("sqlite")))
+        return allAuthorized ? 0 : 1;
 
     // The same sales on PostgreSQL: one server, then two sharing the database (the
     // connections split between them).

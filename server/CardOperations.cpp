@@ -48,7 +48,7 @@ OperationResult CardOperations::handle(const OperationCall &call)
         return r;
     }
     if (name == u"getAutoriz")
-        r.value = m_cards.authorize(*row, call.service() == u"kv1_F");
+        r.value = m_cards.authorize(*row, call.service() == u"kv1_F", call.now);
     else if (name == u"CancAutoriz")
         r.value = m_cards.reverse(*row);
     else

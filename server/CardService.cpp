@@ -179,9 +179,10 @@ QString paddedDigits(const QString &text, int width)
     return d.isEmpty() ? d : d.rightJustified(width, u'0');
 }
 
-QString CardService::authorize(const protocol::TRegist &req, bool loyaltyService)
+QString CardService::authorize(
+    const protocol::TRegist &req, bool loyaltyService, const QDateTime &at)
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = at.isValid() ? at : m_clock();
     const QString card = paddedDigits(field(req, "NUMER_CARTA"), 10);
     const QString merchantCnpj = digitsOf(field(req, "CNPJ_FORNE"));
     const QString amountText = field(req, "VALOR_VENDA");

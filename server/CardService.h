@@ -26,8 +26,10 @@ public:
     // asking), the instalments are within the merchant's maximum and the limit minus
     // the accumulated value covers the amount. A second sale of the same card, amount
     // and merchant on the same day is answered "ID001" with the earlier authorization.
-    // `loyaltyType`: the TIPO_VENDA a kv1_F sale carries ("0" on kv1).
-    QString authorize(const protocol::TRegist &request, bool loyaltyService);
+    // `loyaltyType`: the TIPO_VENDA a kv1_F sale carries ("0" on kv1). `at`: the time of
+    // the sale when the caller has read the clock already (otherwise read here).
+    QString authorize(
+        const protocol::TRegist &request, bool loyaltyService, const QDateTime &at = {});
     // CancAutoriz. By number: only a sale of that merchant. Without a number: the one
     // active sale of that merchant with the card, amount and station date sent in
     // CARTA_VENDA, VALOR_VENDA and DATA_VENDA; otherwise nothing is reversed.

@@ -22,19 +22,26 @@ public:
 
     // False (with a warning in the log) when it could not be prepared or run.
     bool ok() const { return m_ok; }
-    bool next() { return m_ok && m_query->next(); }
-    QVariant value(int column) const { return m_query->value(column); }
-    int numRowsAffected() const { return m_ok ? m_query->numRowsAffected() : -1; }
+    bool next();
+    QVariant value(int column) const;
+    int numRowsAffected() const;
 
     // Statements of this connection (of this thread) are kept until forget(), which
     // its owner calls before removing the connection.
     static void keepFor(const QString &connectionName);
     static void forget(const QString &connectionName);
 
+    struct Prepared;
+
 private:
     static bool isKeeping(const QString &connectionName);
-    std::shared_ptr<QSqlQuery> m_hold;
-    QSqlQuery *m_query = nullptr;
+    bool runSqlite(const QVariantList &values);
+    bool step();
+
+    std::shared_ptr<Prepared> m_hold;
+    QSqlQuery *m_query = nullptr; // other stores than SQLite
+    // SQLite: the row stepped to and not yet read by next(), the one being read, or none
+    enum class Row { None, Waiting, Current } m_row = Row::None;
     bool m_ok = false;
 };
 

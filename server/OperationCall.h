@@ -3,6 +3,7 @@
 #include "service/protocol/ServiceCatalog.h"
 #include "service/protocol/SoapCodec.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -15,6 +16,9 @@ struct OperationCall {
     QHash<QString, QVariant> values; // decoded parameters
     QHash<QString, QString> texts; // unpacked byte arrays and strings, as text
     bool identityOk = true; // the identity parameter (when the operation has one) matched
+    // The server's clock as read for the identity check (invalid when the operation has
+    // none): the time of the call, so that a handler need not read the clock again.
+    QDateTime now;
 
     QString text(const char *name) const { return texts.value(QLatin1String(name)); }
     QString service() const { return spec->service; }

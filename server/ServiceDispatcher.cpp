@@ -98,7 +98,8 @@ SoapOutcome ServiceDispatcher::call(
     }
     if (spec->identity != protocol::IdentityForm::None) {
         const QVariant id = call.values.value(spec->params.first().name);
-        const QDate today = m_clock().date();
+        call.now = m_clock();
+        const QDate today = call.now.date();
         call.identityOk = false;
         for (int d : { 0, -1, 1 })
             call.identityOk = call.identityOk

@@ -57,7 +57,8 @@ void WorkerPool::submit(ServiceJob job, QObject *context, Done done)
         QMutexLocker lock(&m_mutex);
         m_queue.push_back({ std::move(job), context, std::move(done) });
     }
-    m_wake.wakeAll();
+    // One call, one worker: waking them all would have the others wake for nothing.
+    m_wake.wakeOne();
 }
 
 // Under the mutex: the first queued call this worker may run.

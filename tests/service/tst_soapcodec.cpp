@@ -70,6 +70,12 @@ private slots:
             << XsdType::String << QVariant(QString()) << QVariant(QString());
         QTest::newRow("outside XML 1.0") << XsdType::String << QVariant(QStringLiteral("a\x01z"))
                                          << QVariant(QStringLiteral("a?z"));
+        QTest::newRow("replaced at both ends, CR after a replacement")
+            << XsdType::String << QVariant(QStringLiteral("\x02" "ab\x01\r\ncd\x1F"))
+            << QVariant(QStringLiteral("?ab?\r\ncd?"));
+        QTest::newRow("unpaired surrogates")
+            << XsdType::String << QVariant(QString::fromUtf16(u"x\xD800y\xDC00"))
+            << QVariant(QStringLiteral("x?y?"));
         QTest::newRow("astral character")
             << XsdType::String << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80"))
             << QVariant(QString::fromUtf8("\xF0\x9F\x98\x80"));

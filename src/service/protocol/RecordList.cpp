@@ -186,7 +186,7 @@ QString recordListText(const GridModel &grid)
 
 QString recordListText(const QStringList &captions, const QStringList &cells)
 {
-    return joinLines(getXMLListV(captions, { cells }));
+    return recordListText(captions, QList<QStringList> { cells });
 }
 
 QString recordListText(const QStringList &captions, const QList<QStringList> &rows)

@@ -35,19 +35,11 @@ bool isXmlChar(char32_t c)
 // XML 1.0 cannot carry become "?".
 void writeText(QXmlStreamWriter &w, const QString &text)
 {
-    // Nearly every text (a base64 payload of megabytes among them) has neither a CR nor
-    // a character to replace: it is written in one piece.
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar ch) {
-        const char16_t c = ch.unicode();
-        return c == 0x9 || c == 0xA || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
-    });
-    if (plain) {
-        if (!text.isEmpty()) // an empty element stays "<x/>"
-            w.writeCharacters(text);
-        return;
-    }
+    // Runs of characters written as they are are copied whole, not one by one: a packed
+    // reply is kilobytes of base64 with nothing to replace.
+    const QStringView all(text);
     QString segment;
-    segment.reserve(text.size());
+    qsizetype runStart = 0;
     const auto flush = [&] {
         if (!segment.isEmpty())
             w.writeCharacters(segment);
@@ -63,16 +55,24 @@ void writeText(QXmlStreamWriter &w, const QString &text)
         } else if (text.at(i).isSurrogate()) {
             c = 0xFFFF; // unpaired: not a character
         }
-        if (c == 0xD) {
-            flush();
-            w.writeEntityReference(QStringLiteral("#13"));
-        } else if (!isXmlChar(c)) {
-            segment.append(QLatin1Char('?'));
-        } else {
-            segment.append(QStringView(text).mid(i, width));
+        if (c == 0xD || !isXmlChar(c)) {
+            segment.append(all.mid(runStart, i - runStart));
+            if (c == 0xD) {
+                flush();
+                w.writeEntityReference(QStringLiteral("#13"));
+            } else {
+                segment.append(QLatin1Char('?'));
+            }
+            runStart = i + width;
         }
         i += width - 1;
     }
+    if (runStart == 0) {
+        if (!text.isEmpty())
+            w.writeCharacters(text);
+        return;
+    }
+    segment.append(all.mid(runStart));
     flush();
 }
 
