@@ -194,20 +194,7 @@ QVariant KeptStatement::value(int column) const
     sqlite3_stmt *stmt = m_hold ? m_hold->stmt : nullptr;
     if (!stmt || m_row != Row::Current || column < 0 || column >= sqlite3_column_count(stmt))
         return {};
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-            sqlite3_column_bytes(stmt, column));
-    default:
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, column)),
-            sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar)));
-    }
+    return sqliteColumn(stmt, column, QVariant());
 }
 
 int KeptStatement::numRowsAffected() const

@@ -1,5 +1,7 @@
 #include "SqliteRows.h"
 
+#include "SqliteHandle.h"
+
 #include <QSqlResult>
 #include <sqlite3.h>
 
@@ -34,21 +36,8 @@ bool SqliteRows::next()
 
 QVariant SqliteRows::value(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>()); // the driver's null: a null text
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
-            sqlite3_column_bytes(m_stmt, column)));
-    default: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)));
-    }
-    }
+    // The driver's null: a null text.
+    return sqliteColumn(m_stmt, column, QVariant(QMetaType::fromType<QString>()));
 }
 
 } // namespace zx::server
