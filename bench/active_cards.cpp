@@ -130,12 +130,8 @@ int main(int argc, char **argv)
         return 1;
     }
     benchserver::ServerThread server(dbPath);
-    server.start();
-    server.ready.acquire();
-    if (server.port == 0) {
-        std::fprintf(stderr, "active_cards: the server did not start\n");
+    if (!server.startListening("active_cards"))
         return 1;
-    }
 
     FakePlatform fp;
     fp.dialogs->answers = { MsgButton::Yes }; // "Dependendo da conexão ..." for 10 000 cards

@@ -256,9 +256,7 @@ QList<quint16> startServers(
     QList<quint16> ports;
     for (int i = 0; i < servers; ++i) {
         threads.push_back(std::make_unique<benchserver::ServerThread>(location));
-        threads.back()->start();
-        threads.back()->ready.acquire();
-        if (threads.back()->port == 0)
+        if (!threads.back()->startListening("server_authorizations"))
             return {};
         ports << threads.back()->port;
     }

@@ -113,12 +113,8 @@ int main(int argc, char **argv)
     server::ServerOptions options;
     options.statementLimitMs = 3000;
     benchserver::ServerThread server(dbPath, options);
-    server.start();
-    server.ready.acquire();
-    if (server.port == 0) {
-        std::fprintf(stderr, "server_hostile: the server did not start\n");
+    if (!server.startListening("server_hostile"))
         return 1;
-    }
     const quint16 port = server.port;
 
     const Percentiles idle = measure(port, [] { QThread::msleep(2); });

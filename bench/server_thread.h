@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QThread>
+#include <cstdio>
 
 namespace benchserver {
 
@@ -20,6 +21,17 @@ public:
     }
     quint16 port = 0;
     QSemaphore ready;
+
+    // Starts the thread and waits until it listens; false, said on stderr under the
+    // bench's name, when it could not.
+    bool startListening(const char *bench)
+    {
+        start();
+        ready.acquire();
+        if (port == 0)
+            std::fprintf(stderr, "%s: the server did not start\n", bench);
+        return port != 0;
+    }
 
 protected:
     void run() override

@@ -181,12 +181,8 @@ int main(int argc, char **argv)
         return 1;
     }
     benchserver::ServerThread server(dbPath);
-    server.start();
-    server.ready.acquire();
-    if (server.port == 0) {
-        std::fprintf(stderr, "zxtool_sql: the server did not start\n");
+    if (!server.startListening("zxtool_sql"))
         return 1;
-    }
 
     // The tool runs as a station with folders of its own and no display.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
