@@ -205,6 +205,26 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     return def;
 }
 
+QStringList IniFile::readStrings(const QString &section, const QStringList &keys) const
+{
+    QList<Line> lines;
+    QByteArray raw;
+    load(lines, raw);
+    const auto [b, e] = sectionRange(lines, section);
+    QStringList out;
+    for (const QString &key : keys) {
+        QString value;
+        for (qsizetype i = qMax<qsizetype>(b, 0); b >= 0 && i < e; ++i) {
+            if (lines.at(i).kind == Line::Key && sameName(lines.at(i).name, key)) {
+                value = lines.at(i).value;
+                break;
+            }
+        }
+        out << value;
+    }
+    return out;
+}
+
 int IniFile::readInteger(const QString &section, const QString &key, int def) const
 {
     bool ok = false;

@@ -27,6 +27,9 @@ public:
     // The stored text, or def when the key (or the file) is missing.
     QString readString(
         const QString &section, const QString &key, const QString &def = QString()) const;
+    // The stored texts of several keys of one section from one reading of the file, in
+    // the order asked; an empty text for a key (or a file) that is missing.
+    QStringList readStrings(const QString &section, const QStringList &keys) const;
     // The stored text read as a decimal whole number; def when missing or unreadable.
     int readInteger(const QString &section, const QString &key, int def) const;
     // Keys of a section in file order (first spelling of each).

@@ -11,8 +11,12 @@ namespace zx {
 
 QString ServerTrust::caFile(const StationSettings &settings)
 {
-    const QString name
-        = settings.installFile().readString(StationSettings::kConfig, kCaKey, QString()).trimmed();
+    return caFile(settings, settings.installFile().readString(StationSettings::kConfig, kCaKey));
+}
+
+QString ServerTrust::caFile(const StationSettings &settings, const QString &value)
+{
+    const QString name = value.trimmed();
     if (name.isEmpty() || QDir::isAbsolutePath(name))
         return name;
     return QDir::cleanPath(

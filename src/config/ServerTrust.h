@@ -23,6 +23,8 @@ public:
     // empty: the system's store.
     static QString caFile(const StationSettings &settings);
     static QString caFile();
+    // A CA_WS value already read, resolved as above.
+    static QString caFile(const StationSettings &settings, const QString &value);
 
     // The TLS settings of a request to the network. With a CA file that holds no
     // readable certificate nothing is trusted (and *problem says why): every server

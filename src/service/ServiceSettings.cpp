@@ -36,11 +36,19 @@ QString ServiceSettings::normalizedBase(const QString &base)
 
 ServiceEndpoint ServiceSettings::endpoint()
 {
+    // Read afresh on every call, in one reading of configura.ini.
+    const StationSettings settings;
+    const QStringList v = settings.installFile().readStrings(
+        StationSettings::kConfig, { kBaseKey, kNamespaceKey, ServerTrust::kCaKey });
+    const auto orDefault = [](const QString &value, const QString &def) {
+        const QString t = value.trimmed();
+        return t.isEmpty() ? def : t;
+    };
     ServiceEndpoint e;
     e.base = normalizedBase(
-        overrideBase().isEmpty() ? readConfig(kBaseKey, defaultBase()) : overrideBase());
-    e.ns = readConfig(kNamespaceKey, defaultNamespace());
-    e.caFile = ServerTrust::caFile();
+        overrideBase().isEmpty() ? orDefault(v.at(0), defaultBase()) : overrideBase());
+    e.ns = orDefault(v.at(1), defaultNamespace());
+    e.caFile = ServerTrust::caFile(settings, v.at(2));
     return e;
 }
 

@@ -133,6 +133,9 @@ private slots:
         QCOMPARE(ini.readString("S", "K"), QStringLiteral("1"));
         // Keys before the first section belong to none; only the first [S] counts.
         QVERIFY(!ini.valueExists("S", "L"));
+        // Several keys read at once follow the same rules, one text per key asked.
+        QCOMPARE(ini.readStrings("s", { "k", "L", "K" }), (QStringList { "1", "", "1" }));
+        QCOMPARE(ini.readStrings("NADA", { "K" }), QStringList { "" });
         QVERIFY(ini.writeString("S", "K", "9"));
         QCOMPARE(
             readAll(path()), QByteArray("K=fora\r\n[S]\r\nK=9\r\nk=2\r\n[s]\r\nK=3\r\nL=4\r\n"));
