@@ -39,7 +39,7 @@ const QString kInstitution = server::cnpjWithDigits(QStringLiteral("998877660001
 bool prepareDatabase(const QString &path, QString *error)
 {
     server::ServerStore store(path);
-    if (!store.open(error) || !server::seedDemo(store.db(), QDate::currentDate(), error))
+    if (!benchserver::openDemoStore(store, error))
         return false;
     QSqlDatabase db = store.db();
     QSqlQuery q(db);

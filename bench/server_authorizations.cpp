@@ -66,7 +66,7 @@ QByteArray saleEnvelope(int n)
 bool prepareDatabase(const QString &path, QString *error)
 {
     server::ServerStore store(path);
-    if (!store.open(error) || !server::seedDemo(store.db(), QDate::currentDate(), error))
+    if (!benchserver::openDemoStore(store, error))
         return false;
     QSqlQuery q(store.db());
     return q.exec("UPDATE KV_CARTAO SET LIMIT_CARTA = 100000000000 WHERE NUMER_CARTA = '"

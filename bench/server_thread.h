@@ -2,6 +2,7 @@
 // A zentrix-server of the benchmark's own, on a loopback port in a thread, with the
 // log off; `port` is 0 when it could not start.
 #include "ReplyMemory.h"
+#include "DemoSeed.h"
 #include "ServerStore.h"
 #include "ZentrixServer.h"
 
@@ -12,6 +13,12 @@
 #include <cstdio>
 
 namespace benchserver {
+
+// The store opened with today's demo network in it.
+inline bool openDemoStore(zx::server::ServerStore &store, QString *error)
+{
+    return store.open(error) && zx::server::seedDemo(store.db(), QDate::currentDate(), error);
+}
 
 class ServerThread : public QThread {
 public:

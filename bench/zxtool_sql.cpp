@@ -42,7 +42,7 @@ const char *kSelect = "select AUTOR_VENDA, FORNE_VENDA, CARTA_VENDA, DATA_VENDA,
 bool prepareDatabase(const QString &path, QString *error)
 {
     server::ServerStore store(path);
-    if (!store.open(error) || !server::seedDemo(store.db(), QDate::currentDate(), error))
+    if (!benchserver::openDemoStore(store, error))
         return false;
     QSqlDatabase db = store.db();
     QSqlQuery q(db);
