@@ -19,6 +19,9 @@ struct Command {
     QString usage;    // one line: "cpf VALUE..."
     QString summary;  // what it does, for --help
     Handler run;
+    // Runs under a plain core application: it neither draws nor asks anything, so it
+    // starts without loading the platform plugin and fonts.
+    bool core = false;
 };
 
 // Registration happens at static-initialisation time.

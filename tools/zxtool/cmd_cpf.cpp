@@ -47,6 +47,6 @@ int run(const QStringList &args, zxtool::Io &io)
 }
 
 zxtool::Registrar reg({ QStringLiteral("cpf"), QStringLiteral("cpf VALUE..."),
-    QStringLiteral("check CPF/CNPJ: kind, valid/invalid, formatted (exit 1: invalid)"), run });
+    QStringLiteral("check CPF/CNPJ: kind, valid/invalid, formatted (exit 1: invalid)"), run, true });
 
 } // namespace

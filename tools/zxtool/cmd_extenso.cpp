@@ -26,6 +26,6 @@ int run(const QStringList &args, zxtool::Io &io)
 }
 
 zxtool::Registrar reg({ QStringLiteral("extenso"), QStringLiteral("extenso AMOUNT"),
-    QStringLiteral("an amount in words (decimal comma or point)"), run });
+    QStringLiteral("an amount in words (decimal comma or point)"), run, true });
 
 } // namespace

@@ -29,6 +29,6 @@ int run(const QStringList &args, zxtool::Io &io)
 zxtool::Registrar reg({ QStringLiteral("id"), QStringLiteral("id [--date dd/mm/yyyy]"),
     QStringLiteral("web identifier and hashed identifier of a day (today "
                    "by default)"),
-    run });
+    run, true });
 
 } // namespace

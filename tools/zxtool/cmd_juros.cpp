@@ -41,6 +41,6 @@ int run(const QStringList &args, zxtool::Io &io)
 }
 
 zxtool::Registrar reg({ QStringLiteral("juros"), QStringLiteral("juros MODE START END RATE AMOUNT"),
-    QStringLiteral("amount at END with monthly interest (1) or discount (0)"), run });
+    QStringLiteral("amount at END with monthly interest (1) or discount (0)"), run, true });
 
 } // namespace

@@ -46,6 +46,6 @@ int pack(const QStringList &args, zxtool::Io &io)
 zxtool::Registrar reg({ QStringLiteral("pack"), QStringLiteral("pack [--base64]"),
     QStringLiteral("zlib-pack stdin (level 9) to stdout, optionally as "
                    "base64 as it travels in SOAP"),
-    pack });
+    pack, true });
 
 } // namespace

@@ -75,6 +75,6 @@ zxtool::Registrar reg(
     { QStringLiteral("recordlist"), QStringLiteral("recordlist [--packed|--base64] [--amp]"),
         QStringLiteral("parse a record-list reply on stdin; print each row as "
                        "FIELD=value lines, rows apart by a blank line"),
-        run });
+        run, true });
 
 } // namespace

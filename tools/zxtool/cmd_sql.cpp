@@ -60,6 +60,6 @@ int run(const QStringList &argsIn, zxtool::Io &io)
 zxtool::Registrar reg({ QStringLiteral("sql"), QString::fromLatin1(kUsage),
     QStringLiteral("run a query on the server (kv3 getDSXML2, today's web "
                    "identifier) and print each row as FIELD=value lines"),
-    run });
+    run, true });
 
 } // namespace

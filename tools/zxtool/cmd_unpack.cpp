@@ -57,6 +57,6 @@ zxtool::Registrar reg(
     { QStringLiteral("unpack"), QStringLiteral("unpack [--base64] [--limit BYTES]"),
         QStringLiteral("inflate a zlib payload from stdin to stdout (refuses "
                        "truncated, corrupt or over-long streams)"),
-        unpack });
+        unpack, true });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QApplication>
+#include <memory>
 #include <cstdio>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -58,7 +59,21 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const zxtool::Command *command = nullptr;
+    for (int i = 1; i < argc && !command; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--root" || a == "--home") {
+            ++i;
+            continue;
+        }
+        for (const auto &c : zxtool::commands())
+            if (c.name == QLatin1String(a))
+                command = &c;
+        break;
+    }
+    const std::unique_ptr<QCoreApplication> app(command && command->core
+            ? new QCoreApplication(argc, argv)
+            : new QApplication(argc, argv));
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
