@@ -1,6 +1,7 @@
 #include "CardOperations.h"
 
 #include "ReplyText.h"
+#include "SaleWriter.h"
 #include "service/protocol/RecordList.h"
 
 namespace zx::server {
@@ -48,7 +49,8 @@ OperationResult CardOperations::handle(const OperationCall &call)
         return r;
     }
     if (name == u"getAutoriz")
-        r.value = m_cards.authorize(*row, call.service() == u"kv1_F", call.now);
+        r.value = m_sales ? m_sales->authorize(*row, call.service() == u"kv1_F", call.now)
+                          : m_cards.authorize(*row, call.service() == u"kv1_F", call.now);
     else if (name == u"CancAutoriz")
         r.value = m_cards.reverse(*row);
     else

@@ -5,10 +5,14 @@
 
 namespace zx::server {
 
+class SaleWriter;
+
 class CardOperations : public ServiceHandler {
 public:
-    CardOperations(QSqlDatabase db, Clock clock)
+    // `sales`: where sales are written when the store has a sale writer (else here).
+    CardOperations(QSqlDatabase db, Clock clock, SaleWriter *sales = nullptr)
         : m_cards(std::move(db), std::move(clock))
+        , m_sales(sales)
     {
     }
     QList<OperationKey> operations() const override;
@@ -16,6 +20,7 @@ public:
 
 private:
     CardService m_cards;
+    SaleWriter *m_sales;
 };
 
 } // namespace zx::server

@@ -25,11 +25,11 @@ void add(HandlerRegistry &registry, std::unique_ptr<ServiceHandler> handler)
 
 } // namespace
 
-void registerServedOperations(
-    HandlerRegistry &registry, QSqlDatabase db, const ServerOptions &options, Clock clock)
+void registerServedOperations(HandlerRegistry &registry, QSqlDatabase db,
+    const ServerOptions &options, Clock clock, SaleWriter *sales)
 {
     add(registry, std::make_unique<ClockOperations>(clock, options.version));
-    add(registry, std::make_unique<CardOperations>(db, clock));
+    add(registry, std::make_unique<CardOperations>(db, clock, sales));
     add(registry, std::make_unique<SqlOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<AccountOperations>(db, options.operatorCnpj, clock));
     add(registry, std::make_unique<EmployeeCardOperations>(db, options.operatorCnpj, clock));

@@ -9,7 +9,11 @@
 
 namespace zx::server {
 
-void registerServedOperations(
-    HandlerRegistry &registry, QSqlDatabase db, const ServerOptions &options, Clock clock);
+class SaleWriter;
+
+// `sales`: the writer the card sales go through (SQLite), or none (each sale written on
+// `db`).
+void registerServedOperations(HandlerRegistry &registry, QSqlDatabase db,
+    const ServerOptions &options, Clock clock, SaleWriter *sales = nullptr);
 
 } // namespace zx::server

@@ -28,11 +28,12 @@ const OperationSpec *findOperation(const QString &service, const QString &op, QS
 
 } // namespace
 
-ServiceDispatcher::ServiceDispatcher(QSqlDatabase db, ServerOptions options, Clock clock)
+ServiceDispatcher::ServiceDispatcher(
+    QSqlDatabase db, ServerOptions options, Clock clock, SaleWriter *sales)
     : m_options(std::move(options))
     , m_clock(std::move(clock))
 {
-    registerServedOperations(m_registry, std::move(db), m_options, m_clock);
+    registerServedOperations(m_registry, std::move(db), m_options, m_clock, sales);
 }
 
 SoapOutcome ServiceDispatcher::call(

@@ -14,6 +14,8 @@
 
 namespace zx::server {
 
+class SaleWriter;
+
 struct SoapOutcome {
     QByteArray body;
     int httpStatus = 200;
@@ -23,7 +25,9 @@ struct SoapOutcome {
 
 class ServiceDispatcher {
 public:
-    ServiceDispatcher(QSqlDatabase db, ServerOptions options, Clock clock);
+    // `sales`: the store's sale writer, when it has one (see SaleWriter).
+    ServiceDispatcher(
+        QSqlDatabase db, ServerOptions options, Clock clock, SaleWriter *sales = nullptr);
 
     // `service` is the name taken from the path ("kv1_F"); `soapAction` the header's
     // value (may be empty).

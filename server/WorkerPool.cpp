@@ -1,5 +1,6 @@
 #include "WorkerPool.h"
 
+#include "SaleWriter.h"
 #include "ServerStore.h"
 #include "StatementLimit.h"
 
@@ -27,10 +28,16 @@ WorkerPool::~WorkerPool()
         t->wait();
         delete t;
     }
+    m_sales.reset(); // after the workers: none waits for a sale any more
 }
 
 bool WorkerPool::start(QString *error)
 {
+    if (!ServerStore::isPostgresLocation(m_path)) {
+        m_sales = std::make_unique<SaleWriter>(m_path, m_clock);
+        if (!m_sales->start(error))
+            return false;
+    }
     const int n = qMax(1, m_options.workers);
     for (int i = 0; i < n; ++i)
         m_limits.push_back(std::make_unique<StatementLimit>());
@@ -94,7 +101,7 @@ void WorkerPool::run(int index)
     }
     if (!opened)
         return;
-    ServiceDispatcher dispatcher(store.db(), m_options, m_clock);
+    ServiceDispatcher dispatcher(store.db(), m_options, m_clock, m_sales.get());
     for (;;) {
         Queued q;
         {

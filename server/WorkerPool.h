@@ -23,6 +23,7 @@ class QThread;
 
 namespace zx::server {
 
+class SaleWriter;
 class StatementLimit;
 
 struct ServiceJob {
@@ -65,6 +66,7 @@ private:
     Clock m_clock;
     std::vector<QThread *> m_threads;
     std::vector<std::unique_ptr<StatementLimit>> m_limits;
+    std::unique_ptr<SaleWriter> m_sales; // SQLite: the card sales' one connection
 
     QMutex m_mutex;
     QWaitCondition m_wake;

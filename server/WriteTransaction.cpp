@@ -1,11 +1,13 @@
 #include "WriteTransaction.h"
 
 #include "KeptStatement.h"
+#include "SqliteHandle.h"
 #include "StoreDialect.h"
 #include "WriterLock.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace zx::server {
 
@@ -29,21 +31,34 @@ WriteTransaction::WriteTransaction(const QSqlDatabase &db)
     : m_db(db)
     , m_postgres(dialectOf(db) == StoreDialect::Postgres)
 {
-    if (!m_postgres)
+    if (!m_postgres) {
         m_turn.emplace(&writerLock());
+        sqlite3 *handle = sqliteHandle(m_db);
+        m_nested = handle && !sqlite3_get_autocommit(handle);
+    }
     m_open = run(m_db, m_postgres,
-        m_postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        m_nested         ? QStringLiteral("SAVEPOINT zx_write")
+            : m_postgres ? QStringLiteral("BEGIN")
+                         : QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 WriteTransaction::~WriteTransaction()
 {
-    if (m_open)
+    if (!m_open)
+        return;
+    if (m_nested) {
+        // ROLLBACK TO leaves the savepoint open: releasing it ends it, with nothing kept.
+        run(m_db, m_postgres, QStringLiteral("ROLLBACK TO zx_write"));
+        run(m_db, m_postgres, QStringLiteral("RELEASE zx_write"));
+    } else {
         run(m_db, m_postgres, QStringLiteral("ROLLBACK"));
+    }
 }
 
 bool WriteTransaction::commit()
 {
-    const bool done = run(m_db, m_postgres, QStringLiteral("COMMIT"));
+    const bool done
+        = run(m_db, m_postgres, m_nested ? QStringLiteral("RELEASE zx_write") : QStringLiteral("COMMIT"));
     m_open = !done;
     return done;
 }

@@ -4,6 +4,9 @@
 // BEGIN IMMEDIATE, so a read-then-write never fails halfway); on PostgreSQL several
 // servers write side by side and a rule that reads before it writes locks the rows it
 // depends on (lockRow), so two servers never act on the same stale value.
+// Inside a transaction already open on the connection (a batch of sales committed
+// together) it is a savepoint of that transaction: its commit keeps its work for the
+// outer commit, its rollback undoes its work alone.
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QSqlDatabase>
@@ -30,6 +33,7 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_postgres = false;
+    bool m_nested = false;
     std::optional<QMutexLocker<QRecursiveMutex>> m_turn;
     bool m_open = false;
 };
