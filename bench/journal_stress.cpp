@@ -85,6 +85,29 @@ double rawWriteFlushMs(const QString &folder, const QByteArray &record, int coun
     return timer.nsecsElapsed() / 1e6 / count;
 }
 
+// What one append must write at least: the record at the end and the record count in the
+// header (another station reads only counted records), flushed once; one process.
+double rowAndCountFlushMs(const QString &folder, const QByteArray &record, int count)
+{
+    QFile raw(QDir(folder).filePath(QStringLiteral("floor.bin")));
+    if (!raw.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+        return -1;
+    const QByteArray header(512, ' ');
+    if (raw.write(header) != header.size())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        const quint32 n = quint32(i + 1);
+        if (!raw.seek(header.size() + qint64(i) * (record.size() - 1))
+            || raw.write(record) != record.size() || !raw.seek(4)
+            || raw.write(reinterpret_cast<const char *>(&n), 4) != 4
+            || !zx::filelock::syncData(raw))
+            return -1;
+    }
+    return timer.nsecsElapsed() / 1e6 / count;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -152,6 +175,7 @@ int main(int argc, char *argv[])
     if (file.open(QIODevice::ReadOnly) && file.seek(header.headerLength))
         record = file.read(header.recordLength + 1);
     const double rawMs = rawWriteFlushMs(dir.path(), record, kProcesses * n);
+    const double floorMs = rowAndCountFlushMs(dir.path(), record, kProcesses * n);
 
     QTextStream out(stdout);
     out << "journal_stress: processes=" << kProcesses << " n=" << n << " rows=" << rows
@@ -160,6 +184,8 @@ int main(int argc, char *argv[])
         << QString::number(flushes, 'f', 2) << " flushes per append)"
         << " raw_write_flush_ms=" << QString::number(rawMs, 'f', 3) << " (" << record.size()
         << " bytes) ratio " << QString::number(rawMs > 0 ? appendMs / rawMs : 0, 'f', 2)
-        << " (goal <= 1.3)\n";
+        << " (goal <= 1.3); record and header count written, one flush: "
+        << QString::number(floorMs, 'f', 3) << " ms = "
+        << QString::number(rawMs > 0 ? floorMs / rawMs : 0, 'f', 2) << "x the anchor\n";
     return rows == kProcesses * n && numbers.size() == kProcesses * n ? 0 : 1;
 }
