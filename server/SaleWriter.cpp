@@ -14,6 +14,7 @@ struct SaleWriter::Sale {
     QDateTime at;
     QString answer;
     bool done = false;
+    QWaitCondition written; // its caller's own: a batch wakes only the callers it answers
 };
 
 SaleWriter::SaleWriter(QString databasePath, Clock clock)
@@ -59,7 +60,7 @@ QString SaleWriter::authorize(
     m_queue.push_back(&sale);
     m_arrived.wakeOne();
     while (!sale.done)
-        m_written.wait(&m_mutex);
+        sale.written.wait(&m_mutex);
     return sale.answer;
 }
 
@@ -92,10 +93,11 @@ void SaleWriter::run()
         write(cards, db, batch);
         {
             QMutexLocker lock(&m_mutex);
-            for (Sale *s : batch)
+            for (Sale *s : batch) {
                 s->done = true;
+                s->written.wakeOne();
+            }
         }
-        m_written.wakeAll();
     }
 }
 

@@ -41,7 +41,6 @@ private:
     QThread *m_thread = nullptr;
     QMutex m_mutex;
     QWaitCondition m_arrived;
-    QWaitCondition m_written;
     QWaitCondition m_ready;
     std::deque<Sale *> m_queue;
     bool m_started = false;
