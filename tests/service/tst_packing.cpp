@@ -212,6 +212,7 @@ private slots:
         QVERIFY(identityMatches(f, arg, day));
         QVERIFY(!identityMatches(f, arg, day.addDays(1)));
         QVERIFY(!identityMatches(f, identityArgument(f, day.addDays(-1)), day));
+        QCOMPARE(identityArgument(f, day), arg); // back to the first day: its own again
         // The wrong carrier (text for bytes or the other way round) is refused.
         const QVariant other = type == QMetaType::QString ? QVariant(getZip(text)) : QVariant(text);
         QVERIFY(!identityText(f, other).has_value());
