@@ -987,13 +987,25 @@ bool DbfTable::keyColumns(const QStringList &fields, const QStringList &values, 
 
 bool DbfTable::locate(const QStringList &fields, const QStringList &values)
 {
+    return locateFrom(fields, values, false);
+}
+
+bool DbfTable::locateLast(const QString &field, const QString &value)
+{
+    return locateFrom({ field }, { value }, true);
+}
+
+bool DbfTable::locateFrom(const QStringList &fields, const QStringList &values, bool fromEnd)
+{
     if (!isOpen() || !checkBrowse())
         return false;
     QList<int> idx;
     if (!keyColumns(fields, values, idx))
         return false;
     const QList<FieldKey> keys = fieldKeys(d->header, fields, values);
-    for (int p = 0; p < d->visible.size(); ++p) {
+    const int n = int(d->visible.size());
+    for (int i = 0; i < n; ++i) {
+        const int p = fromEnd ? n - 1 - i : i;
         if (allMatch(keys, d->records.at(d->visible.at(p)))) {
             d->pos = p;
             d->eof = d->bof = false;

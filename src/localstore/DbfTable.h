@@ -139,6 +139,10 @@ public:
     // returns false when there is none.
     bool locate(const QString &field, const QString &value);
     bool locate(const QStringList &fields, const QStringList &values);
+    // The same from the last row back: the last visible row that matches. For a key
+    // given to each new row (a journal's numbers) it finds a recent row without reading
+    // the older ones.
+    bool locateLast(const QString &field, const QString &value);
 
     // --- Editing --------------------------------------------------------------------
     // The row whose key columns equal the values, in Edit state; or, when the file has
@@ -214,6 +218,7 @@ private:
     void releaseTableLock();
     void releaseKeyLock();
     bool keyColumns(const QStringList &fields, const QStringList &values, QList<int> &indexes);
+    bool locateFrom(const QStringList &fields, const QStringList &values, bool fromEnd);
     bool setError(const QString &text) const;
     bool checkBrowse();
     bool postInsert();

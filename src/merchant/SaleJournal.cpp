@@ -70,7 +70,7 @@ bool naVenda(Aberta &a, qint64 solicitacao, QString *erro)
 {
     if (!a.ok)
         return falha(erro, a.t);
-    if (a.t.locate(kSolic, QString::number(solicitacao)))
+    if (a.t.locateLast(kSolic, QString::number(solicitacao)))
         return true;
     if (erro)
         *erro = QStringLiteral("Venda %1 não encontrada").arg(solicitacao);
@@ -195,7 +195,7 @@ bool situacao(TDM &dm, qint64 solicitacao, Situacao s, QString *erro)
 std::optional<TParamVend> venda(TDM &dm, qint64 solicitacao)
 {
     Aberta a(dm.CDSVenda);
-    if (!a.ok || !a.t.locate(kSolic, QString::number(solicitacao)))
+    if (!a.ok || !a.t.locateLast(kSolic, QString::number(solicitacao)))
         return std::nullopt;
     return linha(a.t);
 }

@@ -411,6 +411,12 @@ void TstDbfTable::filterLocateEditDelete()
         seen << again.asString(QStringLiteral("NOME")) + again.asString(QStringLiteral("NUM"));
     QCOMPARE(
         seen, (QStringList { QStringLiteral("P1"), QStringLiteral("C3"), QStringLiteral("P4") }));
+    // From either end: the first and the last visible row of a value.
+    QVERIFY(again.locateLast(QStringLiteral("NOME"), QStringLiteral("P")));
+    QCOMPARE(again.asInteger(QStringLiteral("NUM")), qint64(4));
+    QVERIFY(again.locate(QStringLiteral("NOME"), QStringLiteral("P")));
+    QCOMPARE(again.asInteger(QStringLiteral("NUM")), qint64(1));
+    QVERIFY(!again.locateLast(QStringLiteral("NOME"), QStringLiteral("A"))); // deleted
     again.setShowDeleted(true);
     QCOMPARE(again.recordCount(), 4);
     QVERIFY(again.locate(QStringLiteral("NUM"), QStringLiteral("2")));
