@@ -3,9 +3,12 @@
 #include "Command.h"
 #include "RowPrinter.h"
 
+#include "platform/Platform.h"
+#include "service/ProgramFormats.h"
+#include "service/ServiceCall.h"
 #include "service/ServiceSettings.h"
 #include "service/SoapTransport.h"
-#include "service/Twc.h"
+#include "service/protocol/ClientIdentity.h"
 #include "service/protocol/RecordList.h"
 
 namespace {
@@ -31,14 +34,19 @@ int run(const QStringList &argsIn, zxtool::Io &io)
         io.err << "usage: zxtool " << kUsage << "\n";
         return 2;
     }
-    zx::Twc wc;
     io.err << "POST " << zx::ServiceSettings::endpoint().url(QStringLiteral("kv3")) << "\n";
-    const QString reply = wc.getDSXML(wc.getIDWeb(), args.first(), false);
-    if (wc.ultimaFalha()) {
-        io.err << "zxtool sql: " << reply << "\n";
+    // The call path of the station's getDSXML, without its windows.
+    QString reply;
+    try {
+        const zx::ProgramFormatsGuard formats;
+        reply = zx::ServiceCall::getDSXML(
+            zx::protocol::getIDWeb(zx::Platform::clock().today()), args.first());
+    } catch (...) {
+        io.err << "zxtool sql: " << zx::ServiceCall::erroClasse(zx::ServiceCall::falhaAtual())
+               << "\n";
         return 1;
     }
-    if (zx::Twc::contemErro(reply)) {
+    if (reply.contains(QLatin1String("ERRO ENCONTRADO:"))) { // the server's own refusal
         io.err << "zxtool sql: " << reply << "\n";
         return 1;
     }
