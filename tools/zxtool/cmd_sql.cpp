@@ -54,7 +54,9 @@ int run(const QStringList &argsIn, zxtool::Io &io)
         io.err << "0 row(s)\n";
         return 0;
     }
-    zx::protocol::TblTemp table;
+    // The rows stay allocated until the process ends, right after printing them: freeing
+    // 100 000 strings one by one cost a tenth of the whole command.
+    zx::protocol::TblTemp &table = *new zx::protocol::TblTemp;
     QString why;
     const auto fields = zx::protocol::setTblTempXMLSt(reply, table, &why);
     if (!fields) {
