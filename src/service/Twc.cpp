@@ -2,6 +2,7 @@
 
 #include "common/Messages.h"
 #include "platform/Platform.h"
+#include "service/ServiceCall.h"
 #include "service/protocol/ClientIdentity.h"
 #include "service/protocol/Packing.h"
 
@@ -97,25 +98,12 @@ QByteArray Twc::zip(const QString &text)
 
 QString Twc::unzip(const QByteArray &packed)
 {
-    QString why;
-    const std::optional<QString> text = protocol::getUnzip(packed, &why);
-    if (!text)
-        throw ServiceError(
-            ServiceError::Kind::Reply, QStringLiteral("Resposta compactada inválida: %1").arg(why));
-    return *text;
+    return ServiceCall::unzip(packed);
 }
 
 ServiceError Twc::falhaAtual() const
 {
-    try {
-        throw;
-    } catch (const ServiceError &e) {
-        return e;
-    } catch (const std::exception &e) {
-        return ServiceError(ServiceError::Kind::Internal, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        return ServiceError(ServiceError::Kind::Internal, QStringLiteral("falha desconhecida"));
-    }
+    return ServiceCall::falhaAtual();
 }
 
 bool Twc::contemErro(const QString &reply)

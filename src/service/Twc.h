@@ -14,6 +14,7 @@
 //             .toString();
 //     });
 #include "service/ProgramFormats.h"
+#include "service/ServiceCall.h"
 #include "service/ServiceError.h"
 #include "service/TFrmAguaLogin.h"
 #include "service/protocol/TRegist.h"
@@ -154,7 +155,7 @@ public:
     QString getVlrUnicoXML(const QString &id, const QString &sql);
     static QString getParam(const QString &texto, const QString &chave);
     // getDSXML's error text starts with this.
-    static inline const QString kErroClasse = QStringLiteral("ERRO classe ");
+    static inline const QString kErroClasse = ServiceCall::kErroClasse.toString();
 
     // ---- server clock, connectivity probe, version check
     QString getConWS(bool mostra);

@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "platform/Platform.h"
+#include "service/ServiceCall.h"
 #include "service/protocol/RecordList.h"
 #include "service/protocol/TextRules.h"
 
@@ -12,18 +13,13 @@ namespace zx {
 QString Twc::getDSXML(const QString &id, const QString &sql, bool mostraMsg)
 {
     // No wait window: the callers show their own.
-    const QString reply = operacao(FormaOperacao {}, QString(), [&] {
-        const QString text
-            = chama(QStringLiteral("kv3"), QStringLiteral("getDSXML2"), { sql, false }, id)
-                  .toString();
-        return protocol::escapeAmpersands(protocol::foldAccents(text));
-    });
+    const QString reply
+        = operacao(FormaOperacao {}, QString(), [&] { return ServiceCall::getDSXML(id, sql); });
     if (!m_ultimaFalha)
         return reply;
     if (mostraMsg)
         mostraMsgConexao(MsgConexao::Internet, m_ultimaFalha->motivo());
-    return kErroClasse + m_ultimaFalha->kindName() + QStringLiteral(" - Mensagem: ")
-        + m_ultimaFalha->message();
+    return ServiceCall::erroClasse(*m_ultimaFalha);
 }
 
 bool Twc::execSQL(const QString &id, const QString &sql, bool mostraMsg)

@@ -112,7 +112,7 @@ def check_station(deb, root, work):
     depends = field(deb, "Depends")
     check("libqt6widgets6" in depends and "libc6" in depends,
           "station dependencies found by shlibdeps: " + depends)
-    for path in ["usr/bin/zentrix", "usr/bin/zxtool",
+    for path in ["usr/bin/zentrix", "usr/bin/zxtool", "usr/libexec/zentrix/zxtool-gui",
                  "usr/share/zentrix/conf1.dat", "usr/share/zentrix/conf2.dat",
                  "usr/share/applications/zentrix.desktop",
                  "usr/share/icons/hicolor/scalable/apps/zentrix.svg",
@@ -161,6 +161,11 @@ def check_station(deb, root, work):
           "packaged zentrix --help answers without a display")
     page = man_page(root, "zentrix")
     check("--home" in page and "XDG_DATA_HOME" in page, "zentrix(1) has the options and folders")
+    # zxtool hands the help (and the commands that draw) to its installed companion.
+    r = run([os.path.join(root, "usr/bin/zxtool"), "--help"], env=dict(os.environ, DISPLAY=""))
+    check(r.returncode == 0 and "boleto --convenio" in r.stdout and "sql [--base" in r.stdout,
+          "packaged zxtool --help lists the commands of both programs: "
+          + (r.stdout + r.stderr).strip()[:200])
     page = man_page(root, "zxtool")
     check("call" in page and "ZENTRIX_ROOT" in page, "zxtool(1) lists the commands")
 

@@ -91,6 +91,35 @@ private slots:
 
     void ajuda() { QVERIFY(zxtool({ "--help" }).out.contains("boleto --convenio N --nosso N")); }
 
+    // The core commands run in zxtool itself, which loads no graphics library; what the
+    // dynamic linker reports (LD_DEBUG) is every library the process opened, plugins too.
+    void coreCommandsLoadNoGraphics_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("cpf") << QStringList { "cpf", "11144477735" } << 0;
+        QTest::newRow("sql, server refused")
+            << QStringList { "sql", "--base", "http://127.0.0.1:1/", "select 1" } << 1;
+        QTest::newRow("dbf, no file") << QStringList { "dbf", "dump", "/nonexistent/x.dbf" } << 1;
+    }
+    void coreCommandsLoadNoGraphics()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ZX_ZXTOOL_BIN), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), exitCode);
+        const QString log = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(log.contains(QLatin1String("libQt6Core.so")), "LD_DEBUG gave no report");
+        for (const char *library : { "libQt6Gui.so", "libQt6Widgets.so", "libQt6PrintSupport.so",
+                 "libX11", "libfontconfig", "libGL" })
+            QVERIFY2(!log.contains(QLatin1String(library)), library);
+    }
+
     // A reply's rows printed as FIELD=value lines in UTF-8, rows apart by a blank line,
     // the "&" of a value restored; a long reply whole, however it is written out.
     void recordlistPrintsEveryRow_data()

@@ -151,6 +151,6 @@ zxtool::Registrar reg({ QStringLiteral("call"), QString::fromLatin1(kUsage),
     QStringLiteral("one SOAP call of the client (byte arrays packed as the "
                    "operation packs, identity of today when omitted); "
                    "prints the unpacked reply"),
-    run });
+    run, true });
 
 } // namespace

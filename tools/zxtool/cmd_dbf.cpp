@@ -86,6 +86,6 @@ int runDbf(const QStringList &args, zxtool::Io &io)
 zxtool::Registrar reg({ QStringLiteral("dbf"), QStringLiteral("dbf dump FILE"),
     QStringLiteral("show header, fields and rows of a dBase III/IV file "
                    "(* marks deleted rows)"),
-    runDbf });
+    runDbf, true });
 
 } // namespace

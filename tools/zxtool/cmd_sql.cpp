@@ -3,9 +3,12 @@
 #include "Command.h"
 #include "RowPrinter.h"
 
+#include "platform/Platform.h"
+#include "service/ProgramFormats.h"
+#include "service/ServiceCall.h"
 #include "service/ServiceSettings.h"
 #include "service/SoapTransport.h"
-#include "service/Twc.h"
+#include "service/protocol/ClientIdentity.h"
 #include "service/protocol/RecordList.h"
 
 namespace {
@@ -31,14 +34,19 @@ int run(const QStringList &argsIn, zxtool::Io &io)
         io.err << "usage: zxtool " << kUsage << "\n";
         return 2;
     }
-    zx::Twc wc;
     io.err << "POST " << zx::ServiceSettings::endpoint().url(QStringLiteral("kv3")) << "\n";
-    const QString reply = wc.getDSXML(wc.getIDWeb(), args.first(), false);
-    if (wc.ultimaFalha()) {
-        io.err << "zxtool sql: " << reply << "\n";
+    // The call path of the station's getDSXML, without its windows.
+    QString reply;
+    try {
+        const zx::ProgramFormatsGuard formats;
+        reply = zx::ServiceCall::getDSXML(
+            zx::protocol::getIDWeb(zx::Platform::clock().today()), args.first());
+    } catch (...) {
+        io.err << "zxtool sql: " << zx::ServiceCall::erroClasse(zx::ServiceCall::falhaAtual())
+               << "\n";
         return 1;
     }
-    if (zx::Twc::contemErro(reply)) {
+    if (reply.contains(QLatin1String("ERRO ENCONTRADO:"))) { // the server's own refusal
         io.err << "zxtool sql: " << reply << "\n";
         return 1;
     }
@@ -46,7 +54,9 @@ int run(const QStringList &argsIn, zxtool::Io &io)
         io.err << "0 row(s)\n";
         return 0;
     }
-    zx::protocol::TblTemp table;
+    // The rows stay allocated until the process ends, right after printing them: freeing
+    // 100 000 strings one by one cost a tenth of the whole command.
+    zx::protocol::TblTemp &table = *new zx::protocol::TblTemp;
     QString why;
     const auto fields = zx::protocol::setTblTempXMLSt(reply, table, &why);
     if (!fields) {

@@ -1,10 +1,7 @@
 #include "Command.h"
-
-#include "platform/Platform.h"
+#include "Startup.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QApplication>
 #include <memory>
 #include <cstdio>
 #ifdef __GLIBC__
@@ -71,14 +68,12 @@ int main(int argc, char *argv[])
                 command = &c;
         break;
     }
-    const std::unique_ptr<QCoreApplication> app(command && command->core
-            ? new QCoreApplication(argc, argv)
-            : new QApplication(argc, argv));
+    const std::unique_ptr<QCoreApplication> app = zxtool::application(argc, argv, command);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
 
-    zx::Platform::install(zx::Platform::real(args));
+    zx::Platform::install(zxtool::platform(args));
     // Drop the folder options once the paths have them.
     for (int i = 0; i + 1 < args.size();) {
         if (args.at(i) == QLatin1String("--root") || args.at(i) == QLatin1String("--home"))

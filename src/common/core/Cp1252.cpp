@@ -1,6 +1,7 @@
 #include "common/core/Cp1252.h"
 
 #include <QHash>
+#include <QStringView>
 
 
 namespace zx::cp1252 {
@@ -35,21 +36,19 @@ QChar decodeChar(unsigned char b)
 
 QString decode(const char *data, qsizetype size)
 {
-    // Into a string sized once. Every byte but 0x80..0x9F is its own character: a first
-    // pass the compiler vectorises widens them all and notes whether any byte is high;
-    // only then a second pass looks those up.
-    QString out(size, Qt::Uninitialized);
+    if (size <= 0)
+        return QString(size, Qt::Uninitialized);
+    // Every byte but 0x80..0x9F is its own character, as in Latin-1: Qt's vectorised
+    // Latin-1 widening takes them all (a plain loop is not vectorised at -O2), and only
+    // a text with a high byte at all gets a second pass that looks those up.
+    QString out = QString::fromLatin1(data, size);
+    if (QtPrivate::isAscii(QLatin1StringView(data, size)))
+        return out;
     char16_t *d = reinterpret_cast<char16_t *>(out.data());
     const unsigned char *in = reinterpret_cast<const unsigned char *>(data);
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        d[i] = in[i];
-        high |= in[i] & 0x80;
-    }
-    if (high)
-        for (qsizetype i = 0; i < size; ++i)
-            if (in[i] >= 0x80 && in[i] <= 0x9F)
-                d[i] = kHigh[in[i] - 0x80];
+    for (qsizetype i = 0; i < size; ++i)
+        if (in[i] >= 0x80 && in[i] <= 0x9F)
+            d[i] = kHigh[in[i] - 0x80];
     return out;
 }
 

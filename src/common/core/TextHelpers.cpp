@@ -71,7 +71,10 @@ QString RemoveAcento(const QString &text)
 {
     // Every accented letter of the table lies in U+00C0..U+00FC: the rest of a text
     // (whole replies of megabytes pass here) is skipped without a look-up, and the
-    // text is copied only when a letter changes.
+    // text is copied only when a letter changes. ASCII text (nearly every reply) goes
+    // back untouched after Qt's vectorised check.
+    if (QtPrivate::isAscii(QStringView(text)))
+        return text;
     QString out = text;
     const QChar *in = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
