@@ -184,6 +184,7 @@ void TFrmPrincipal::primeiraExecucao()
     Platform::dialogs().message(kCaption,
         QStringLiteral("Informe as configurações iniciais do sistema!!!"), MsgIcon::Warning,
         MsgButton::Ok);
+    ensurePageBuilt(Page::Config);
     if (auto *razao = m_config->findChild<QLineEdit *>(QStringLiteral("edtRazao")))
         razao->setFocus();
 }

@@ -180,9 +180,11 @@ void TFrmPrincipal::buildWindow()
         m_pc[3]->addTab(w, caption);
     }
     pc1->addTab(util, util->windowTitle());
-    m_config = new ConfigPage(m_dm, m_state);
+    // Its fields wait for the page's first showing: the window starts on the card pages.
+    m_config = new ConfigPage(m_dm, m_state, nullptr, ConfigPage::Fields::WhenNeeded);
     m_config->setHttpClient(m_http);
     setPageContent(Page::Config, m_config);
+    buildOnFirstShow(Page::Config, [this] { m_config->ensureBuilt(); });
 
     QWidget *func = newPage(Page::Func, "tabFunc", QStringLiteral("&Funcionários da Instituição"));
     setPageContent(Page::Func, m_pc[4]);
