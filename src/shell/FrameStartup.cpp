@@ -119,6 +119,7 @@ void TFrmPrincipal::FormShow()
 void TFrmPrincipal::leConfiguracao()
 {
     StationSettings s;
+    s.holdReadings(true); // a dozen settings: each file read once
     // configura.ini
     m_state.loyaltyCreditInstallments = s.parcCrediFiel();
     m_state.loyaltyInstitution = s.instiFiel();
