@@ -283,6 +283,8 @@ private slots:
         QTest::newRow("margin") << 4;
         QTest::newRow("contents margins") << 5;
         QTest::newRow("no wrapping") << 6;
+        QTest::newRow("minimum width") << 7;
+        QTest::newRow("frame") << 8;
     }
     void wrappedLabelHeightFollowsItsText()
     {
@@ -308,6 +310,8 @@ private slots:
             case 4: l->setMargin(12); break;
             case 5: l->setContentsMargins(30, 10, 30, 10); break;
             case 6: l->setWordWrap(false); break;
+            case 7: l->setMinimumWidth(400); break;
+            case 8: l->setFrameStyle(QFrame::Box | QFrame::Plain); l->setLineWidth(8); break;
             default: break;
             }
         }

@@ -15,7 +15,8 @@ WrappedLabel::WrappedLabel(const QString &text, QWidget *parent)
 
 WrappedLabel::Layout WrappedLabel::current() const
 {
-    return { text(), font(), contentsMargins(), margin(), indent(), alignment(), textFormat(),
+    return { text(), font(), contentsMargins(), margin(), indent(), frameWidth(), minimumWidth(),
+        maximumWidth(), alignment(), layoutDirection(), textInteractionFlags(), textFormat(),
         wordWrap() };
 }
 

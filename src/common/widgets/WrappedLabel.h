@@ -2,8 +2,9 @@
 // A word-wrapped label that remembers its height for the widths it was asked about.
 // Laying out a window asks a wrapped text its height for the same few widths many
 // times over, and QLabel lays the whole text out again for each asking. Whatever the
-// height depends on (text, font, margins, indent, alignment, format) is compared at
-// each asking, so a change made through the plain QLabel setters is never missed.
+// height depends on (text, font, margins, indent, frame, width limits, alignment,
+// format, direction) is compared at each asking, so a change made through the plain
+// QLabel setters is never missed.
 #include <QLabel>
 #include <QList>
 #include <utility>
@@ -23,7 +24,12 @@ private:
         QMargins margins;
         int margin = 0;
         int indent = 0;
+        int frameWidth = 0;
+        int minimumWidth = 0;
+        int maximumWidth = 0;
         Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        Qt::TextInteractionFlags interaction;
         Qt::TextFormat format = Qt::AutoText;
         bool wordWrap = false;
         bool operator==(const Layout &) const = default;
