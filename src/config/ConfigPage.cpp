@@ -60,15 +60,39 @@ void erro(const QString &text)
 }
 } // namespace
 
-ConfigPage::ConfigPage(TDM &dm, MainState &state, QWidget *parent)
+ConfigPage::ConfigPage(TDM &dm, MainState &state, QWidget *parent, Fields fields)
     : QWidget(parent)
     , m_dm(dm)
     , m_state(state)
 {
     setObjectName(QStringLiteral("tabConfig"));
+    // The page's own layout comes first: the window lays the page out as one that grows
+    // whether or not its fields are made yet.
+    auto *main = new QVBoxLayout(this);
+    main->addStretch();
+    if (fields == Fields::Now)
+        ensureBuilt();
+}
+
+void ConfigPage::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
     build();
-    setHooks(nullptr);
+    setHooks(m_hooks);
+    if (m_fillPending) {
+        m_fillPending = false;
+        preencheCampos();
+    }
     m_alterar->setEnabled(false);
+}
+
+void ConfigPage::showEvent(QShowEvent *event)
+{
+    // The window makes the fields before the page shows; this covers any other way in.
+    ensureBuilt();
+    QWidget::showEvent(event);
 }
 
 QLineEdit *ConfigPage::edit(const QString &name)
@@ -216,15 +240,16 @@ void ConfigPage::build()
     buttons->addWidget(m_altTpSist);
     buttons->addStretch();
 
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(grid);
-    main->addLayout(buttons);
-    main->addStretch();
+    auto *main = static_cast<QVBoxLayout *>(layout());
+    main->insertLayout(0, grid);
+    main->insertLayout(1, buttons);
 }
 
 void ConfigPage::setHooks(ConfigPageHooks *hooks)
 {
     m_hooks = hooks;
+    if (!m_built)
+        return;
     for (QPushButton *b : { m_buscDad, m_bxAtual, m_altTpSist })
         b->setEnabled(hooks != nullptr);
 }
@@ -251,8 +276,9 @@ void ConfigPage::setTipoImpressao(int index)
         b->setChecked(true);
 }
 
-QString ConfigPage::cnpjDigitos() const
+QString ConfigPage::cnpjDigitos()
 {
+    ensureBuilt();
     return TFuncao::SoNumero(m_cnpj->text());
 }
 
@@ -265,7 +291,7 @@ QString ConfigPage::cnpjConsulta()
 
 bool ConfigPage::alteracaoPendente() const
 {
-    return m_alterar->isEnabled();
+    return m_alterar && m_alterar->isEnabled();
 }
 
 void ConfigPage::edtRazaoChange()
@@ -275,6 +301,23 @@ void ConfigPage::edtRazaoChange()
 }
 
 void ConfigPage::carregaConfig()
+{
+    if (m_built) {
+        preencheCampos();
+        if (m_dm.nomeEmpresa.isEmpty())
+            m_dm.nomeEmpresa = m_fantasia->text();
+    } else {
+        // Nobody sees the fields yet: they are filled when made.
+        m_fillPending = true;
+        carregaNomeEmpresa();
+    }
+    m_state.companyName = m_dm.nomeEmpresa;
+    if (m_alterar)
+        m_alterar->setEnabled(false);
+    emit carregada();
+}
+
+void ConfigPage::preencheCampos()
 {
     StationSettings s;
     m_porta->setText(s.portaGravandoPadrao());
@@ -294,11 +337,6 @@ void ConfigPage::carregaConfig()
     m_senProxy->setText(s.proxyPass());
 
     carregaEmpresa();
-    if (m_dm.nomeEmpresa.isEmpty())
-        m_dm.nomeEmpresa = m_fantasia->text();
-    m_state.companyName = m_dm.nomeEmpresa;
-    m_alterar->setEnabled(false);
-    emit carregada();
 }
 
 void ConfigPage::carregaEmpresa()
@@ -319,6 +357,22 @@ void ConfigPage::carregaEmpresa()
     t.close();
 }
 
+void ConfigPage::carregaNomeEmpresa()
+{
+    // The trade name as the fantasy field would show it.
+    DbfTable &t = m_dm.CDSParamet;
+    t.close();
+    if (!t.open()) {
+        erro(QStringLiteral("Erro ao abrir a tabela PARAMETRO: ") + t.lastError());
+        return;
+    }
+    t.first();
+    const QString fantasia = t.eof() ? QString() : t.asString(cFantasia).toUpper().left(80);
+    t.close();
+    if (m_dm.nomeEmpresa.isEmpty())
+        m_dm.nomeEmpresa = fantasia;
+}
+
 void ConfigPage::aplicaConexao()
 {
     if (m_http)
@@ -337,6 +391,7 @@ void ConfigPage::reportaArquivo(const StationSettings &s, bool kvOk, bool cfgOk)
 
 bool ConfigPage::gravaConfig(bool quiet)
 {
+    ensureBuilt();
     bool numero = false;
     int segundos = m_templim->text().trimmed().toInt(&numero, 10);
     if (!numero)
@@ -435,6 +490,7 @@ void ConfigPage::aplicaDadosEmpresa(const QString &razao, const QString &fantasi
     const QString &logradouro, const QString &telefone, const QString &numero,
     const QString &bairro)
 {
+    ensureBuilt();
     m_cnpj->setText(TFuncao::SoNumero(m_state.stationCnpj));
     setUpper(m_razao, razao);
     setUpper(m_fantasia, fantasia);

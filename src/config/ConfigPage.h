@@ -5,6 +5,8 @@
 //
 // The frame reloads it (carregaConfig) at start and every time the page is shown.
 // Server steps and the buttons that belong to the shell go through ConfigPageHooks.
+// The main window makes its fields when the page is first shown or asked for: until
+// then a load only takes the company name, and the fields are filled when made.
 #include <QWidget>
 
 class QButtonGroup;
@@ -25,9 +27,16 @@ struct MainState;
 class ConfigPage : public QWidget {
     Q_OBJECT
 public:
+    // When the page makes its fields and buttons.
+    enum class Fields { Now, WhenNeeded };
+
     // dm: the tables and the company name; state: station CNPJ, company name and the
     // installments flag, updated on load and save (listeners are told).
-    ConfigPage(TDM &dm, MainState &state, QWidget *parent = nullptr);
+    ConfigPage(TDM &dm, MainState &state, QWidget *parent = nullptr, Fields fields = Fields::Now);
+
+    // Makes the fields (filled as the last load left them) if they wait to be made.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
 
     // Caption of the page in the utilities' page control.
     static QString caption() { return QStringLiteral("C&onfigurações"); }
@@ -39,7 +48,7 @@ public:
     ConfigPageHooks *hooks() const { return m_hooks; }
 
     // Digits of the CNPJ field.
-    QString cnpjDigitos() const;
+    QString cnpjDigitos();
     // The CNPJ the company data is fetched for: the station CNPJ, which takes the
     // field's digits first when it is blank.
     QString cnpjConsulta();
@@ -76,8 +85,13 @@ signals:
     // After the company row was stored (station CNPJ and company name changed).
     void empresaGravada();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void build();
+    void preencheCampos();
+    void carregaNomeEmpresa();
     QLineEdit *edit(const QString &name);
     QCheckBox *check(const QString &name, const QString &text);
     void setUpper(QLineEdit *e, const QString &text);
@@ -92,33 +106,35 @@ private:
     MainState &m_state;
     StationHttpClient *m_http = nullptr;
     ConfigPageHooks *m_hooks = nullptr;
+    bool m_built = false;
+    bool m_fillPending = false; // loaded before the fields were made
 
-    QLineEdit *m_razao;
-    QLineEdit *m_fantasia;
-    QLineEdit *m_cnpj;
-    QLineEdit *m_endereco;
-    QLineEdit *m_telefone;
-    QLineEdit *m_nrCopias;
-    QLineEdit *m_linAvan;
-    QCheckBox *m_visAut;
-    QLineEdit *m_porta;
-    QGroupBox *m_tpImpress;
-    QButtonGroup *m_tpImpressButtons;
-    QLineEdit *m_templim;
-    QCheckBox *m_habParc;
-    QCheckBox *m_relExcel;
-    QCheckBox *m_numLock;
-    QGroupBox *m_conexao;
-    QCheckBox *m_conProxy;
-    QLineEdit *m_serProxy;
-    QLineEdit *m_portProxy;
-    QLineEdit *m_usuarProxy;
-    QLineEdit *m_senProxy;
-    QCheckBox *m_autBasic;
+    QLineEdit *m_razao = nullptr;
+    QLineEdit *m_fantasia = nullptr;
+    QLineEdit *m_cnpj = nullptr;
+    QLineEdit *m_endereco = nullptr;
+    QLineEdit *m_telefone = nullptr;
+    QLineEdit *m_nrCopias = nullptr;
+    QLineEdit *m_linAvan = nullptr;
+    QCheckBox *m_visAut = nullptr;
+    QLineEdit *m_porta = nullptr;
+    QGroupBox *m_tpImpress = nullptr;
+    QButtonGroup *m_tpImpressButtons = nullptr;
+    QLineEdit *m_templim = nullptr;
+    QCheckBox *m_habParc = nullptr;
+    QCheckBox *m_relExcel = nullptr;
+    QCheckBox *m_numLock = nullptr;
+    QGroupBox *m_conexao = nullptr;
+    QCheckBox *m_conProxy = nullptr;
+    QLineEdit *m_serProxy = nullptr;
+    QLineEdit *m_portProxy = nullptr;
+    QLineEdit *m_usuarProxy = nullptr;
+    QLineEdit *m_senProxy = nullptr;
+    QCheckBox *m_autBasic = nullptr;
     QPushButton *m_alterar = nullptr;
-    QPushButton *m_buscDad;
-    QPushButton *m_bxAtual;
-    QPushButton *m_altTpSist;
+    QPushButton *m_buscDad = nullptr;
+    QPushButton *m_bxAtual = nullptr;
+    QPushButton *m_altTpSist = nullptr;
 };
 
 } // namespace zx

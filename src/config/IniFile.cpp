@@ -116,19 +116,37 @@ QList<IniFile::Line> IniFile::parse(const QByteArray &raw)
     return lines;
 }
 
+struct IniFile::Held {
+    QList<Line> lines;
+    QByteArray raw;
+};
+
+void IniFile::holdReading(bool hold)
+{
+    m_hold = hold;
+    m_held.reset();
+}
+
 bool IniFile::load(QList<Line> &lines, QByteArray &raw) const
 {
+    if (m_held) {
+        lines = m_held->lines;
+        raw = m_held->raw;
+        return true;
+    }
     lines.clear();
     raw.clear();
     QFile f(m_path);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_error = QStringLiteral("cannot read %1: %2").arg(m_path, f.errorString());
-        return false;
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("cannot read %1: %2").arg(m_path, f.errorString());
+            return false;
+        }
+        raw = f.readAll();
+        lines = parse(raw);
     }
-    raw = f.readAll();
-    lines = parse(raw);
+    if (m_hold)
+        m_held = std::make_shared<const Held>(Held { lines, raw });
     return true;
 }
 
@@ -145,8 +163,11 @@ bool IniFile::save(const QList<Line> &lines, const QByteArray &raw)
     f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
         m_error = QStringLiteral("cannot write %1: %2").arg(m_path, f.errorString());
+        m_held.reset();
         return false;
     }
+    if (m_hold)
+        m_held = std::make_shared<const Held>(Held { parse(out), out });
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An INI file read and written the way the Windows profile functions do it, so that
 // kv.ini and configura.ini stay interchangeable with the Windows stations:
-// - every call reads the file afresh (other program folders on the drive share kv.ini);
+// - every call reads the file afresh (other program folders on the drive share kv.ini),
+//   unless the reading is held for a step that reads many keys at once;
 // - sections and keys match whatever their case; the first occurrence wins;
 // - values are raw Windows-1252 text; blanks around a value are not part of it, and a
 //   value enclosed in a pair of matching quotes is read without them;
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 namespace zx {
@@ -44,6 +46,11 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // While held, reads reuse one reading of the file, kept up to date with what this
+    // object writes: a step that reads many keys reads the file once, not once a key.
+    // Other writers are seen again once the hold ends.
+    void holdReading(bool hold);
+
     // The path of an existing file whose name matches the last component of path
     // without regard to case (KV.INI for kv.ini), as Windows finds it; path itself
     // when there is none or it exists as given.
@@ -57,8 +64,11 @@ private:
     static std::pair<qsizetype, qsizetype> sectionRange(
         const QList<Line> &lines, const QString &section);
 
+    struct Held;
     QString m_path;
     mutable QString m_error;
+    bool m_hold = false;
+    mutable std::shared_ptr<const Held> m_held;
 };
 
 // Writes the value only when it differs from the stored text (a missing key counts as

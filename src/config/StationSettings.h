@@ -1,7 +1,8 @@
 #pragma once
 // The station's settings: the station file kv.ini at the drive root (shared by every
 // program folder on the drive) and configura.ini in the program folder. Nothing is
-// cached: every accessor reads the file, every setter writes through gravaSeMudou
+// cached unless the readings are held: every accessor reads the file, every setter
+// writes through gravaSeMudou
 // (so an unchanged value never rewrites the file) and returns false only when the
 // file could not be written. Flags are stored as "1" (on) and "2" (off); numbers that
 // cannot be read give the default.
@@ -25,6 +26,14 @@ public:
     // file whose name differs only in case is taken as it is.
     static QString stationFilePath();
     static QString installFilePath();
+
+    // Both files read once for the reads that follow, until the next call with false
+    // (see IniFile::holdReading): for a step that reads many settings at once.
+    void holdReadings(bool hold)
+    {
+        m_kv.holdReading(hold);
+        m_cfg.holdReading(hold);
+    }
 
     IniFile &stationFile() { return m_kv; }
     IniFile &installFile() { return m_cfg; }

@@ -151,16 +151,26 @@ bool TDM::criaTabelas(QStringList *relatorio)
     criaSeFaltar(localtables::parametro());
     criaSeFaltar(localtables::sequencial());
 
-    // VENDA of the layout before the check value column is dropped outright.
+    // VENDA of the layout before the check value column is dropped outright; one with
+    // every column is kept from this one reading (the journal is read whole on opening).
     const TTQBTabela &venda = localtables::venda();
     bool recriada = false;
-    if (CDSVenda.open() && !CDSVenda.hasField(QStringLiteral("COMD5_VEND"))) {
-        CDSVenda.close();
-        if (CDSVenda.remove())
-            recriada = true;
+    bool completa = false;
+    if (CDSVenda.open()) {
+        if (!CDSVenda.hasField(QStringLiteral("COMD5_VEND"))) {
+            CDSVenda.close();
+            if (CDSVenda.remove())
+                recriada = true;
+        } else {
+            completa = true;
+            for (const TTQBField &c : venda.campos)
+                completa = completa && CDSVenda.hasField(c.nome);
+        }
     }
     CDSVenda.close();
-    if (CDSVenda.exists()) {
+    if (completa) {
+        note(venda.nome, QStringLiteral("mantida"));
+    } else if (CDSVenda.exists()) {
         bool refeita = false;
         if (confereTabela(venda, &refeita))
             note(venda.nome,

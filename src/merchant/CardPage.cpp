@@ -9,6 +9,7 @@
 #include "common/Messages.h"
 #include "common/core/Money.h"
 #include "common/core/TextHelpers.h"
+#include "common/widgets/WrappedLabel.h"
 #include "config/StationSettings.h"
 #include "localstore/TDM.h"
 #include "platform/Platform.h"
@@ -181,11 +182,10 @@ void CardPage::montaPaginas()
         l->installEventFilter(this);
     }
 
-    m_lblObs = new QLabel(QStringLiteral(
+    m_lblObs = new WrappedLabel(QStringLiteral(
         "Obs.: A apresentação de documento de identificação com FOTO será obrigatória para "
         "efetuar essa transação."));
     m_lblObs->setObjectName(QStringLiteral("lblObs"));
-    m_lblObs->setWordWrap(true);
 
     m_host.setPageContent(PageId::Autorizar, aut);
     m_host.setPageContent(PageId::Extorno, ext);

@@ -119,6 +119,7 @@ void TFrmPrincipal::FormShow()
 void TFrmPrincipal::leConfiguracao()
 {
     StationSettings s;
+    s.holdReadings(true); // a dozen settings: each file read once
     // configura.ini
     m_state.loyaltyCreditInstallments = s.parcCrediFiel();
     m_state.loyaltyInstitution = s.instiFiel();
@@ -184,6 +185,7 @@ void TFrmPrincipal::primeiraExecucao()
     Platform::dialogs().message(kCaption,
         QStringLiteral("Informe as configurações iniciais do sistema!!!"), MsgIcon::Warning,
         MsgButton::Ok);
+    ensurePageBuilt(Page::Config);
     if (auto *razao = m_config->findChild<QLineEdit *>(QStringLiteral("edtRazao")))
         razao->setFocus();
 }

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zx {
@@ -180,9 +182,11 @@ void TFrmPrincipal::buildWindow()
         m_pc[3]->addTab(w, caption);
     }
     pc1->addTab(util, util->windowTitle());
-    m_config = new ConfigPage(m_dm, m_state);
+    // Its fields wait for the page's first showing: the window starts on the card pages.
+    m_config = new ConfigPage(m_dm, m_state, nullptr, ConfigPage::Fields::WhenNeeded);
     m_config->setHttpClient(m_http);
     setPageContent(Page::Config, m_config);
+    buildOnFirstShow(Page::Config, [this] { m_config->ensureBuilt(); });
 
     QWidget *func = newPage(Page::Func, "tabFunc", QStringLiteral("&Funcionários da Instituição"));
     setPageContent(Page::Func, m_pc[4]);
@@ -230,10 +234,8 @@ QWidget *TFrmPrincipal::buildCardTab()
     mp.setColor(QPalette::Base, Qt::black);
     mp.setColor(QPalette::Text, QColor(0, 255, 0));
     m_memRetorno->setPalette(mp);
-    QFont mf(QStringLiteral("Courier New"));
-    mf.setStyleHint(QFont::Monospace);
-    mf.setBold(true);
-    m_memRetorno->setFont(mf);
+    m_retornoRecebeTexto = connect(m_memRetorno->document(), &QTextDocument::contentsChanged,
+        this, &TFrmPrincipal::aplicaFonteRetorno);
     m_memRetorno->setMinimumHeight(120);
     setPageContent(Page::Cartao, m_memRetorno);
 
@@ -492,6 +494,26 @@ void TFrmPrincipal::carregaPaginaConfig()
 void TFrmPrincipal::Image2Click()
 {
     Platform::desktop().openUrl(web::kSite);
+}
+
+void TFrmPrincipal::aplicaFonteRetorno()
+{
+    if (!m_fonteRetornoPendente)
+        return;
+    m_fonteRetornoPendente = false;
+    disconnect(m_retornoRecebeTexto);
+    QFont mf(QStringLiteral("Courier New"));
+    mf.setStyleHint(QFont::Monospace);
+    mf.setBold(true);
+    m_memRetorno->setFont(mf);
+}
+
+bool TFrmPrincipal::event(QEvent *e)
+{
+    // The return panel's font follows the first painting (see aplicaFonteRetorno).
+    if (e->type() == QEvent::Paint && m_fonteRetornoPendente)
+        QTimer::singleShot(0, this, &TFrmPrincipal::aplicaFonteRetorno);
+    return QMainWindow::event(e);
 }
 
 void TFrmPrincipal::setVisible(bool visible)

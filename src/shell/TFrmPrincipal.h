@@ -115,6 +115,7 @@ public slots:
     void FormShow();
 
 protected:
+    bool event(QEvent *e) override;
     void setVisible(bool visible) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -122,6 +123,10 @@ private:
     void buildWindow();
     QWidget *buildCardTab();
     void buildCardBar();
+    // The return panel's monospace font (Courier New, bold) is one more font to find
+    // and load, for a panel that starts empty: it is set once the window has painted,
+    // or as soon as the panel gets text, whichever comes first.
+    void aplicaFonteRetorno();
     QWidget *newPage(Page p, const char *objectName, const QString &caption);
     // Builds a page about to be shown, and the current pages of the page controls on it.
     void preparePage(QWidget *page);
@@ -177,6 +182,8 @@ private:
     QLabel *m_lblSuporte = nullptr;
     QLabel *m_lblStatus = nullptr;
     QPlainTextEdit *m_memRetorno = nullptr;
+    bool m_fonteRetornoPendente = true;
+    QMetaObject::Connection m_retornoRecebeTexto;
 
     QWidget *m_cardBar = nullptr;
     QHBoxLayout *m_cardBarLayout = nullptr;

@@ -1,10 +1,11 @@
-// The message window, the base dialog's keys and the two edit boxes.
+// The message window, the base dialog's keys, the two edit boxes and the wrapped label.
 #include "TestSupport.h"
 #include "common/widgets/TEDTVLR.h"
 #include "common/widgets/TFrmCalculadora.h"
 #include "common/widgets/TFrmFormPadrao.h"
 #include "common/widgets/TFrmMensagem.h"
 #include "common/widgets/TTQBEdit.h"
+#include "common/widgets/WrappedLabel.h"
 #include "platform/fakes/FakePlatform.h"
 
 #include <QCheckBox>
@@ -268,6 +269,59 @@ private slots:
         QCOMPARE(e.echoMode(), QLineEdit::Password);
         e.setPasswordChar(QChar());
         QCOMPARE(e.echoMode(), QLineEdit::Normal);
+    }
+
+    // The wrapped label's height is a plain wrapped QLabel's for every width, also after
+    // a change made through QLabel's own setters between two askings.
+    void wrappedLabelHeightFollowsItsText_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("text") << 1;
+        QTest::newRow("font") << 2;
+        QTest::newRow("indent") << 3;
+        QTest::newRow("margin") << 4;
+        QTest::newRow("contents margins") << 5;
+        QTest::newRow("no wrapping") << 6;
+        QTest::newRow("minimum width") << 7;
+        QTest::newRow("frame") << 8;
+    }
+    void wrappedLabelHeightFollowsItsText()
+    {
+        QFETCH(int, change);
+        const QString text = QStringLiteral("Obs.: A apresentação de documento de identificação "
+                                            "com FOTO será obrigatória para efetuar essa transação.");
+        zx::WrappedLabel wrapped(text);
+        QLabel plain(text);
+        plain.setWordWrap(true);
+        const QList<int> widths { 60, 120, 250, 600, 120, 60 };
+        QList<int> before;
+        for (int w : widths) {
+            before << plain.heightForWidth(w);
+            QCOMPARE(wrapped.heightForWidth(w), before.last());
+        }
+        for (QLabel *l : { static_cast<QLabel *>(&wrapped), &plain }) {
+            QFont bigger = l->font();
+            bigger.setPixelSize(30);
+            switch (change) {
+            case 1: l->setText(text + QLatin1Char(' ') + text); break;
+            case 2: l->setFont(bigger); break;
+            case 3: l->setIndent(40); break;
+            case 4: l->setMargin(12); break;
+            case 5: l->setContentsMargins(30, 10, 30, 10); break;
+            case 6: l->setWordWrap(false); break;
+            case 7: l->setMinimumWidth(400); break;
+            case 8: l->setFrameStyle(QFrame::Box | QFrame::Plain); l->setLineWidth(8); break;
+            default: break;
+            }
+        }
+        QList<int> after;
+        for (int w : widths) {
+            after << plain.heightForWidth(w);
+            QCOMPARE(wrapped.heightForWidth(w), after.last());
+        }
+        // Each change moves some height, or the row would prove nothing.
+        QCOMPARE(after != before, change != 0);
     }
 };
 

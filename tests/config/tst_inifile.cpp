@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(readAll(path()), QByteArray("[S]\r\nA=1\r\nB=2\r\n"));
     }
 
+    // A held reading serves many reads from one reading of the file, follows what the
+    // object itself writes, and sees other writers again once released.
+    void heldReadingFollowsOwnWrites()
+    {
+        writeAll(path(), "[S]\r\nA=1\r\n");
+        IniFile a(path());
+        a.holdReading(true);
+        QCOMPARE(a.readString("S", "A"), QStringLiteral("1"));
+        writeAll(path(), "[S]\r\nA=outro\r\n");
+        QCOMPARE(a.readString("S", "A"), QStringLiteral("1"));
+        QVERIFY(a.writeString("S", "B", "2"));
+        QCOMPARE(a.readStrings("S", { "A", "B" }), (QStringList { "1", "2" }));
+        QCOMPARE(readAll(path()), QByteArray("[S]\r\nA=1\r\nB=2\r\n"));
+        writeAll(path(), "[S]\r\nA=3\r\n");
+        a.holdReading(false);
+        QCOMPARE(a.readString("S", "A"), QStringLiteral("3"));
+        QCOMPARE(a.readString("S", "B"), QString());
+    }
+
     void nameFoundWhateverItsCase()
     {
         writeAll(path("KV.INI"), "[SISTEMA]\r\nPORTA=LPT2\r\n");

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace zx;
@@ -173,6 +174,40 @@ private slots:
         QCOMPARE(wc.nomeEstab, QStringLiteral("PADARIA NOVA"));
     }
 
+    // The configuration page makes its fields when first shown or asked for; they then
+    // hold what the start loaded, with nothing to save, and the company name was there
+    // from the start.
+    void configFieldsMadeWhenNeeded_data()
+    {
+        QTest::addColumn<bool>("byShowing");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("CNPJ asked for") << false;
+    }
+    void configFieldsMadeWhenNeeded()
+    {
+        QFETCH(bool, byShowing);
+        Station st;
+        offline(st);
+        TFrmPrincipal &f = st.start({}, TFrmPrincipal::defaultComposer());
+        auto *config = f.findChild<ConfigPage *>();
+        QVERIFY(config);
+        QVERIFY(!config->isBuilt());
+        QVERIFY(!f.findChild<QLineEdit *>(QStringLiteral("EdtFantasia")));
+        QCOMPARE(f.state().companyName, QStringLiteral("PADARIA CENTRAL"));
+        if (byShowing)
+            f.activatePage(TFrmPrincipal::Page::Config);
+        else
+            QCOMPARE(config->cnpjDigitos(), shelltest::kCnpj);
+        QVERIFY(config->isBuilt());
+        ZX_FIND(QLineEdit, fantasia, &f, "EdtFantasia");
+        QCOMPARE(fantasia->text(), QStringLiteral("PADARIA CENTRAL"));
+        ZX_FIND(QLineEdit, cnpj, &f, "edtCNPJ");
+        QCOMPARE(cnpj->text().remove(QRegularExpression(QStringLiteral("\\D"))), shelltest::kCnpj);
+        ZX_FIND(QPushButton, alterar, &f, "btnAlterar");
+        QVERIFY(!alterar->isEnabled());
+        QVERIFY(!config->alteracaoPendente());
+    }
+
     // The pages a station may never open wait for their first showing, then come with
     // their nested pages in the order the window always showed them.
     void pagesNotShownAtStartComeWhenNeeded_data()
@@ -220,6 +255,8 @@ private slots:
         QCOMPARE(f.hooks().names(StartupStep::PasswordQueue), QStringList { "reenviaPendentes" });
         QCOMPARE(f.hooks().names(CloseStep::PasswordQueue), QStringList { "reenviaPendentes" });
         QVERIFY(f.configHooks());
+        // The configuration page's buttons are made with the page.
+        f.ensurePageBuilt(TFrmPrincipal::Page::Config);
         for (const char *b : { "BtnBuscDad", "BtnBxAtual", "btnAltTpSist" }) {
             ZX_FIND(QPushButton, button, &f, QLatin1String(b));
             QVERIFY2(button->isEnabled(), b);

@@ -703,6 +703,34 @@ private slots:
         QCOMPARE(st.fp.dialogs->texts(), QStringList { "Reinicie o aplicativo!!!" });
         QVERIFY(!f.isVisible());
     }
+
+    // The return panel shows its text in bold Courier New: the font comes once the
+    // window has painted, or with the panel's first text when that comes sooner.
+    void returnPanelFont_data()
+    {
+        QTest::addColumn<bool>("textFirst");
+        QTest::newRow("window painted") << false;
+        QTest::newRow("text before any painting") << true;
+    }
+    void returnPanelFont()
+    {
+        QFETCH(bool, textFirst);
+        Station st;
+        st.setCompany(shelltest::kCnpj);
+        st.setKv("CODIGO", "1");
+        st.setCfg("CONFIG", "IDMUNIC", cripLocal("3550308"));
+        QPlainTextEdit *memo = nullptr;
+        if (textFirst) {
+            memo = st.create().memRetorno();
+            memo->appendPlainText(QStringLiteral("AUTORIZADA"));
+        } else {
+            memo = st.start().memRetorno();
+            QTRY_COMPARE(memo->font().family(), QStringLiteral("Courier New"));
+        }
+        QCOMPARE(memo->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(memo->font().bold());
+        QCOMPARE(memo->font().styleHint(), QFont::Monospace);
+    }
 };
 
 QTEST_MAIN(TstFrame)
