@@ -26,9 +26,12 @@ QVariant sqliteColumn(sqlite3_stmt *stmt, int column, const QVariant &null)
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
             sqlite3_column_bytes(stmt, column));
-    default:
-        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, column)),
-            sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar)));
+    default: {
+        // The stored UTF-8 widened by Qt: asking SQLite for UTF-16 converts into a buffer
+        // of its own first, which cost as much again.
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
     }
 }
 

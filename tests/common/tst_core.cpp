@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("euro and quotes") << QStringLiteral("€“”…") << QByteArray("\x80\x93\x94\x85");
         QTest::newRow("raquo") << QStringLiteral("»") << QByteArray("\xBB");
         QTest::newRow("outside") << QStringLiteral("a☃b") << QByteArray("a?b");
+        // Past the first blocks a vectorised pass takes at once.
+        QTest::newRow("long, accent and euro at the end")
+            << QString(70, u'x') + QStringLiteral("é€") << QByteArray(70, 'x') + "\xE9\x80";
     }
     void cp1252Specials()
     {

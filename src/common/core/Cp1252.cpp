@@ -65,23 +65,18 @@ char encodeChar(QChar c)
 
 QByteArray encode(const QString &text)
 {
-    QByteArray out;
-    out.resize(text.size());
+    // Qt's vectorised Latin-1 narrowing takes every character below 0x100 as its own
+    // byte (a plain loop is not vectorised at -O2); only a text that is not all ASCII
+    // gets a second pass through the code page (megabyte replies are nearly all ASCII).
+    QByteArray out = text.toLatin1();
+    if (QtPrivate::isAscii(QStringView(text)))
+        return out;
     char *d = out.data();
     const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    // ASCII is its own byte: a first pass the compiler vectorises copies every character
-    // and notes whether any is not ASCII; only then a second pass takes those through
-    // the code page (megabyte replies are nearly all ASCII).
-    char16_t high = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        d[i] = char(in[i]);
-        high |= in[i] & 0xFF80;
-    }
-    if (high)
-        for (qsizetype i = 0; i < n; ++i)
-            if (in[i] >= 0x80)
-                d[i] = encodeChar(QChar(in[i]));
+    for (qsizetype i = 0; i < n; ++i)
+        if (in[i] >= 0x80)
+            d[i] = encodeChar(QChar(in[i]));
     return out;
 }
 
