@@ -74,19 +74,26 @@ qint64 median(QList<qint64> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-// Wall time from starting the process to its "painted" line, and the line's figures.
-bool runOnce(const QString &mode, const QString &folder, const QString &base, qint64 &wallUs, qint64 &shownUs)
+// Wall time from starting the process to its "painted" line (read as it comes), and to
+// the process's end; and the line's figures.
+bool runOnce(const QString &mode, const QString &folder, const QString &base, qint64 &wallUs,
+    qint64 &exitUs, qint64 &shownUs)
 {
     QProcess p;
     QElapsedTimer t;
     t.start();
     p.start(QCoreApplication::applicationFilePath(), {"--child", mode, folder, base});
+    QByteArray out;
+    while (!out.contains('\n') && p.waitForReadyRead(60000))
+        out += p.readAllStandardOutput();
+    wallUs = t.nsecsElapsed() / 1000;
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return false;
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    exitUs = t.nsecsElapsed() / 1000;
+    out += p.readAllStandardOutput();
+    const QList<QByteArray> parts = out.trimmed().split(' ');
     if (parts.size() != 3 || parts.at(0) != "painted")
         return false;
-    wallUs = t.nsecsElapsed() / 1000;
     shownUs = parts.at(1).toLongLong();
     return true;
 }
@@ -128,27 +135,33 @@ int main(int argc, char **argv)
         }
     }
 
-    QList<qint64> bare, station, shown;
-    qint64 wall = 0, before = 0;
+    QList<qint64> bare, station, shown, bareExit, stationExit;
+    qint64 wall = 0, exit = 0, before = 0;
     // One of each first, not counted: the files come into the system's cache.
-    if (!runOnce("bare", folder, base, wall, before) || !runOnce("station", folder, base, wall, before)) {
+    if (!runOnce("bare", folder, base, wall, exit, before)
+        || !runOnce("station", folder, base, wall, exit, before)) {
         std::fprintf(stderr, "startup: a child failed\n");
         return 1;
     }
     for (int i = 0; i < runs; ++i) {
-        if (!runOnce("bare", folder, base, wall, before))
+        if (!runOnce("bare", folder, base, wall, exit, before))
             return 1;
         bare << wall;
-        if (!runOnce("station", folder, base, wall, before))
+        bareExit << exit;
+        if (!runOnce("station", folder, base, wall, exit, before))
             return 1;
         station << wall;
+        stationExit << exit;
         shown << before;
     }
     server.terminate();
     server.waitForFinished(5000);
     const double ratio = double(median(station)) / double(std::max<qint64>(1, median(bare)));
     std::printf("startup: start to main window painted p50 %.1f ms (data module and window built in %.1f ms), "
-                "bare Qt window %.1f ms; ratio %.2f (goal <= 1.5, %d runs each)\n",
-                median(station) / 1000.0, median(shown) / 1000.0, median(bare) / 1000.0, ratio, runs);
+                "bare Qt window %.1f ms; ratio %.2f (goal <= 1.5, %d runs each); to the process's end "
+                "%.1f ms against %.1f ms, %.2f\n",
+                median(station) / 1000.0, median(shown) / 1000.0, median(bare) / 1000.0, ratio, runs,
+                median(stationExit) / 1000.0, median(bareExit) / 1000.0,
+                double(median(stationExit)) / double(std::max<qint64>(1, median(bareExit))));
     return 0;
 }
