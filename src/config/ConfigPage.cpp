@@ -339,15 +339,23 @@ void ConfigPage::preencheCampos()
     carregaEmpresa();
 }
 
-void ConfigPage::carregaEmpresa()
+bool ConfigPage::abreParametro()
 {
     DbfTable &t = m_dm.CDSParamet;
     t.close();
     if (!t.open()) {
         erro(QStringLiteral("Erro ao abrir a tabela PARAMETRO: ") + t.lastError());
-        return;
+        return false;
     }
     t.first();
+    return true;
+}
+
+void ConfigPage::carregaEmpresa()
+{
+    DbfTable &t = m_dm.CDSParamet;
+    if (!abreParametro())
+        return;
     const bool row = !t.eof();
     setUpper(m_razao, row ? t.asString(cRazao) : QString());
     setUpper(m_fantasia, row ? t.asString(cFantasia) : QString());
@@ -361,12 +369,8 @@ void ConfigPage::carregaNomeEmpresa()
 {
     // The trade name as the fantasy field would show it.
     DbfTable &t = m_dm.CDSParamet;
-    t.close();
-    if (!t.open()) {
-        erro(QStringLiteral("Erro ao abrir a tabela PARAMETRO: ") + t.lastError());
+    if (!abreParametro())
         return;
-    }
-    t.first();
     const QString fantasia = t.eof() ? QString() : t.asString(cFantasia).toUpper().left(80);
     t.close();
     if (m_dm.nomeEmpresa.isEmpty())

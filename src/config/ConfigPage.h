@@ -99,6 +99,8 @@ private:
     int tipoImpressao() const;
     void setTipoImpressao(int index);
     void carregaEmpresa();
+    // PARAMETRO opened afresh on its first row; false (the error shown) when it cannot be.
+    bool abreParametro();
     bool gravaEmpresa();
     void reportaArquivo(const StationSettings &s, bool kvOk, bool cfgOk);
 
