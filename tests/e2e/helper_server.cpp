@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <functional>
 
 namespace zxe2e {
 
@@ -134,67 +135,30 @@ bool pointStationAt(std::unique_ptr<ServerProcess> &srv, bool withServer, QStrin
     return true;
 }
 
-QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds)
-{
-    const QString name = QUuid::createUuid().toString();
-    QVariant v;
-    {
-        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
-        if (db.isOpen()) {
-            {
-                QSqlQuery q(db);
-                q.prepare(sql);
-                for (const QVariant &b : binds)
-                    q.addBindValue(b);
-                if (q.exec() && q.next())
-                    v = q.value(0);
-                else if (q.lastError().isValid())
-                    qWarning() << q.lastError().text();
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return v;
-}
+namespace {
 
-QString serverColumn(const QString &dbPath, const QString &sql, const QVariantList &binds)
+// Runs `sql` with `binds` on a connection of its own to the server's store and hands the
+// executed query to `read`; false (with the error in the log) when it could not run.
+bool onServerStore(const QString &dbPath, const QString &sql, const QVariantList &binds,
+    const std::function<void(QSqlQuery &)> &read)
 {
     const QString name = QUuid::createUuid().toString();
-    QStringList values;
     bool ok = false;
     {
         QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
         if (db.isOpen()) {
             {
                 QSqlQuery q(db);
-                q.prepare(sql);
-                for (const QVariant &b : binds)
-                    q.addBindValue(b);
-                ok = q.exec();
-                while (ok && q.next())
-                    values << q.value(0).toString();
-                if (!ok)
-                    qWarning() << q.lastError().text();
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok ? values.join(u',') : QStringLiteral("<failed>");
-}
-
-int serverRun(const QString &dbPath, const QString &sql)
-{
-    const QString name = QUuid::createUuid().toString();
-    int changed = -1;
-    {
-        QSqlDatabase db = zxtest::TestDatabase::open(dbPath, name);
-        if (db.isOpen()) {
-            {
-                QSqlQuery q(db);
-                if (q.exec(sql))
-                    changed = q.numRowsAffected();
+                if (binds.isEmpty()) {
+                    ok = q.exec(sql);
+                } else {
+                    ok = q.prepare(sql);
+                    for (const QVariant &v : binds)
+                        q.addBindValue(v);
+                    ok = ok && q.exec();
+                }
+                if (ok)
+                    read(q);
                 else
                     qWarning() << q.lastError().text();
             }
@@ -202,6 +166,35 @@ int serverRun(const QString &dbPath, const QString &sql)
         }
     }
     QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+QVariant serverScalar(const QString &dbPath, const QString &sql, const QVariantList &binds)
+{
+    QVariant v;
+    onServerStore(dbPath, sql, binds, [&](QSqlQuery &q) {
+        if (q.next())
+            v = q.value(0);
+    });
+    return v;
+}
+
+QString serverColumn(const QString &dbPath, const QString &sql, const QVariantList &binds)
+{
+    QStringList values;
+    const bool ok = onServerStore(dbPath, sql, binds, [&](QSqlQuery &q) {
+        while (q.next())
+            values << q.value(0).toString();
+    });
+    return ok ? values.join(u',') : QStringLiteral("<failed>");
+}
+
+int serverRun(const QString &dbPath, const QString &sql)
+{
+    int changed = -1;
+    onServerStore(dbPath, sql, {}, [&](QSqlQuery &q) { changed = q.numRowsAffected(); });
     return changed;
 }
 
