@@ -1,7 +1,9 @@
 // Two programs sharing one data folder append sales to the journal VENDA at the same
 // time through the data module (numbers from proximoSequencial). Prints one line: rows,
 // distinct SOLIC_VEND, time per append with the journal's flushes, and the time of a
-// plain write + flush of the same record bytes for comparison.
+// plain write + flush of the same record bytes for comparison; then the least an
+// append can cost: record and count with one flush, by one process and by two
+// processes sharing one file.
 //
 //   journal_stress [N]        N sales per process (default 500)
 //   ZX_BENCH_DIR=/some/disk   where the data folder is made (default: system temp)
@@ -108,6 +110,66 @@ double rowAndCountFlushMs(const QString &folder, const QByteArray &record, int c
     return timer.nsecsElapsed() / 1e6 / count;
 }
 
+// Child of the contention floor: what a program must do at least to append to a file
+// another program appends to as well. Under one lock: read the count, write the record
+// after the counted ones and the count; then flush, after letting the lock go. Prints
+// the nanoseconds the count appends took.
+int rawChild(const QString &path, const QByteArray &record, int count)
+{
+    QFile raw(path);
+    if (!raw.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i) {
+        quint32 n = 0;
+        QString err;
+        if (!zx::filelock::lock(raw, 0x7FFFFFFD, 1, zx::filelock::Kind::Exclusive, &err)
+            || !raw.seek(4) || raw.read(reinterpret_cast<char *>(&n), 4) != 4
+            || !raw.seek(512 + qint64(n) * (record.size() - 1))
+            || raw.write(record) != record.size() || !raw.seek(4)) {
+            return 1;
+        }
+        ++n;
+        if (raw.write(reinterpret_cast<const char *>(&n), 4) != 4)
+            return 1;
+        zx::filelock::unlock(raw, 0x7FFFFFFD, 1);
+        if (!zx::filelock::syncData(raw))
+            return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+// The floor two programs appending to one file share: each append rewrites the
+// header's count, so one program's write waits for the other's flush of that page.
+// Per process, as the journal's figure is.
+double sharedFloorMs(const QString &self, const QString &folder, const QByteArray &record, int n)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("shared.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QByteArray(512, '\0')) != 512)
+        return -1;
+    file.close();
+    QList<QProcess *> children;
+    for (int i = 0; i < kProcesses; ++i) {
+        auto *p = new QProcess;
+        p->start(self,
+            { QStringLiteral("--raw-child"), path, QString::fromLatin1(record.toHex()),
+                QString::number(n) });
+        children << p;
+    }
+    double ms = 0;
+    for (QProcess *p : children) {
+        p->waitForFinished(-1);
+        const bool ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        ms = ok && ms >= 0 ? ms + p->readAllStandardOutput().trimmed().toLongLong() / 1e6 / n : -1;
+        delete p;
+    }
+    return ms < 0 ? -1 : ms / kProcesses;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -116,6 +178,8 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 5 && args.at(1) == QLatin1String("--child"))
         return child(args.at(2), args.at(3).toInt(), args.at(4).toInt());
+    if (args.size() == 5 && args.at(1) == QLatin1String("--raw-child"))
+        return rawChild(args.at(2), QByteArray::fromHex(args.at(3).toLatin1()), args.at(4).toInt());
 
     const int n = args.size() > 1 ? args.at(1).toInt() : 500;
     if (n <= 0) {
@@ -176,6 +240,7 @@ int main(int argc, char *argv[])
         record = file.read(header.recordLength + 1);
     const double rawMs = rawWriteFlushMs(dir.path(), record, kProcesses * n);
     const double floorMs = rowAndCountFlushMs(dir.path(), record, kProcesses * n);
+    const double sharedMs = sharedFloorMs(app.applicationFilePath(), dir.path(), record, n);
 
     QTextStream out(stdout);
     out << "journal_stress: processes=" << kProcesses << " n=" << n << " rows=" << rows
@@ -186,6 +251,11 @@ int main(int argc, char *argv[])
         << " bytes) ratio " << QString::number(rawMs > 0 ? appendMs / rawMs : 0, 'f', 2)
         << " (goal <= 1.3); record and header count written, one flush: "
         << QString::number(floorMs, 'f', 3) << " ms = "
-        << QString::number(rawMs > 0 ? floorMs / rawMs : 0, 'f', 2) << "x the anchor\n";
-    return rows == kProcesses * n && numbers.size() == kProcesses * n ? 0 : 1;
+        << QString::number(rawMs > 0 ? floorMs / rawMs : 0, 'f', 2)
+        << "x the anchor; the same by " << kProcesses << " processes on one file: "
+        << QString::number(sharedMs, 'f', 3) << " ms per process = "
+        << QString::number(rawMs > 0 ? sharedMs / rawMs : 0, 'f', 2)
+        << "x the anchor, the journal's append "
+        << QString::number(sharedMs > 0 ? appendMs / sharedMs : 0, 'f', 2) << "x that\n";
+    return rows == kProcesses * n && numbers.size() == kProcesses * n && sharedMs > 0 ? 0 : 1;
 }
