@@ -5,7 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <chrono>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace zx {
 
@@ -65,6 +73,56 @@ bool hasBreakOrNul(const QString &s)
     return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'))
         || s.contains(QChar(u'\0'));
 }
+
+// What tells a file's contents changed without reading them.
+struct Stamp {
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const Stamp &o) const
+    {
+        return size == o.size && mtimeNs == o.mtimeNs && ctimeNs == o.ctimeNs
+            && inode == o.inode && device == o.device;
+    }
+};
+
+// False when there is no such file.
+bool stampOf(const QString &path, Stamp &st)
+{
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    st.size = info.size();
+    st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    return true;
+#else
+    struct stat fs {};
+    if (::stat(QFile::encodeName(path).constData(), &fs) != 0 || !S_ISREG(fs.st_mode))
+        return false;
+    st.size = fs.st_size;
+    st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
+    st.ctimeNs = qint64(fs.st_ctim.tv_sec) * 1000000000 + fs.st_ctim.tv_nsec;
+    st.inode = fs.st_ino;
+    st.device = fs.st_dev;
+    return true;
+#endif
+}
+
+qint64 wallNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File times are coarse (a clock tick; two seconds on FAT drives): a write in the tick
+// of an earlier one leaves them as they were. A reading taken this long after the
+// file's last change cannot have missed such a write. The change time counts too: a
+// copy that keeps an old modification time is still a change now.
+constexpr qint64 kSettledNs = 3000000000LL;
 
 } // namespace
 
@@ -127,26 +185,67 @@ void IniFile::holdReading(bool hold)
     m_held.reset();
 }
 
+// The file's lines as they are on the disk; null (with error set) when it cannot be
+// read. A missing file reads as empty.
+std::shared_ptr<const IniFile::Held> IniFile::read(const QString &path, QString *error)
+{
+    struct Reading {
+        Stamp stamp;
+        qint64 readAtNs = 0;
+        std::shared_ptr<const Held> held;
+    };
+    static QMutex mutex;
+    static QHash<QString, Reading> readings;
+
+    Stamp now;
+    if (!stampOf(path, now)) {
+        const QMutexLocker lock(&mutex);
+        readings.remove(path);
+        return std::make_shared<const Held>();
+    }
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = readings.constFind(path);
+        if (it != readings.cend() && it->stamp == now
+            && qMax(it->stamp.mtimeNs, it->stamp.ctimeNs) + kSettledNs < it->readAtNs)
+            return it->held;
+    }
+    // The stamp is taken before the bytes are read: a write in between leaves a stamp
+    // older than the bytes, and the next look reads again.
+    Reading r;
+    r.stamp = now;
+    r.readAtNs = wallNowNs();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return nullptr;
+    }
+    const QByteArray raw = f.readAll();
+    r.held = std::make_shared<const Held>(Held { parse(raw), raw });
+    const QMutexLocker lock(&mutex);
+    readings.insert(path, r);
+    return r.held;
+}
+
 bool IniFile::load(QList<Line> &lines, QByteArray &raw) const
 {
-    if (m_held) {
-        lines = m_held->lines;
-        raw = m_held->raw;
-        return true;
-    }
-    lines.clear();
-    raw.clear();
-    QFile f(m_path);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly)) {
-            m_error = QStringLiteral("cannot read %1: %2").arg(m_path, f.errorString());
+    if (!m_held) {
+        std::shared_ptr<const Held> fromDisk = read(m_path, &m_error);
+        if (!fromDisk) {
+            lines.clear();
+            raw.clear();
             return false;
         }
-        raw = f.readAll();
-        lines = parse(raw);
+        if (!m_hold) {
+            lines = fromDisk->lines;
+            raw = fromDisk->raw;
+            return true;
+        }
+        m_held = std::move(fromDisk);
     }
-    if (m_hold)
-        m_held = std::make_shared<const Held>(Held { lines, raw });
+    lines = m_held->lines;
+    raw = m_held->raw;
     return true;
 }
 

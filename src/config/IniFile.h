@@ -1,8 +1,10 @@
 #pragma once
 // An INI file read and written the way the Windows profile functions do it, so that
 // kv.ini and configura.ini stay interchangeable with the Windows stations:
-// - every call reads the file afresh (other program folders on the drive share kv.ini),
-//   unless the reading is held for a step that reads many keys at once;
+// - every call sees the file as it is on the disk (other program folders on the drive
+//   share kv.ini), unless the reading is held for a step that reads many keys at once;
+//   a file whose size and times have not changed since it was last read, long enough
+//   after its last change, is not read and parsed again;
 // - sections and keys match whatever their case; the first occurrence wins;
 // - values are raw Windows-1252 text; blanks around a value are not part of it, and a
 //   value enclosed in a pair of matching quotes is read without them;
@@ -65,6 +67,7 @@ private:
         const QList<Line> &lines, const QString &section);
 
     struct Held;
+    static std::shared_ptr<const Held> read(const QString &path, QString *error);
     QString m_path;
     mutable QString m_error;
     bool m_hold = false;

@@ -171,6 +171,34 @@ private slots:
         QCOMPARE(readAll(path()), QByteArray("[S]\r\nA=1\r\nB=2\r\n"));
     }
 
+    // Another program rewrites the file in place, to the same size, at once, or putting
+    // its modification time back as a copy does: a reading kept from before must not
+    // hide it.
+    void sameSizeRewriteSeen_data()
+    {
+        QTest::addColumn<bool>("oldTime");
+        QTest::newRow("right after") << false;
+        QTest::newRow("modification time kept from long ago") << true;
+    }
+    void sameSizeRewriteSeen()
+    {
+        QFETCH(bool, oldTime);
+        const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+        const auto write = [&](const QByteArray &bytes) {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QCOMPARE(f.write(bytes), bytes.size());
+            if (oldTime)
+                QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        };
+        write("[S]\r\nA=1\r\n");
+        IniFile ini(path());
+        QCOMPARE(ini.readString("S", "A"), QStringLiteral("1"));
+        write("[S]\r\nA=2\r\n");
+        QCOMPARE(ini.readString("S", "A"), QStringLiteral("2"));
+        QCOMPARE(IniFile(path()).readString("S", "A"), QStringLiteral("2"));
+    }
+
     // A held reading serves many reads from one reading of the file, follows what the
     // object itself writes, and sees other writers again once released.
     void heldReadingFollowsOwnWrites()
