@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <array>
+#include <chrono>
 
 #ifdef Q_OS_WIN
 #define NOMINMAX
@@ -127,56 +128,94 @@ bool replaceFile(const QString &from, const QString &to)
 }
 
 // What tells that another program changed a file: the first bytes of the header
-// (version, date of last update, record count), its size and modification time, and
-// which file the name leads to (a table deleted and created again is another file).
+// (version, date of last update, record count), its size and times, and which file
+// the name leads to (a table deleted and created again is another file).
 struct FileState {
     QByteArray head;
     qint64 size = -1;
     qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
     quint64 inode = 0, device = 0;
     bool sameFileAtPath = true;
+    qint64 takenAtNs = 0; // wall time the state was taken, for the times' coarseness
     bool operator==(const FileState &o) const
     {
-        return head == o.head && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode
-            && device == o.device && sameFileAtPath && o.sameFileAtPath;
+        return head == o.head && size == o.size && mtimeNs == o.mtimeNs
+            && ctimeNs == o.ctimeNs && inode == o.inode && device == o.device
+            && sameFileAtPath && o.sameFileAtPath;
     }
 };
+
+qint64 wallNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// File times are coarse (a clock tick; two seconds on FAT drives): a write in the tick
+// of an earlier one leaves them, and the size, as they were; only the header's count
+// and date then tell. A state taken this long after the file's last change cannot have
+// missed such a write.
+constexpr qint64 kSettledNs = 3000000000LL;
 
 // What this program notes after reading or writing needs no look at the name: the
 // state it is compared with later does, and two states are equal only when both
 // found the file at its name. knownHead: the first bytes as this program just wrote
-// them under the table lock.
+// them under the table lock. last: the state noted before; when the name still leads
+// to that file, the look at the name tells its size and times too, and when they are
+// as they were, long enough after the file's last change, the header is not read.
 enum class NameCheck { Look, Skip };
-FileState fileState(
-    QFile &file, NameCheck name = NameCheck::Look, const QByteArray &knownHead = QByteArray())
+FileState fileState(QFile &file, NameCheck name = NameCheck::Look,
+    const QByteArray &knownHead = QByteArray(), const FileState *last = nullptr)
 {
     FileState st;
+    st.takenAtNs = wallNowNs();
 #ifdef Q_OS_WIN
     Q_UNUSED(name);
-    Q_UNUSED(knownHead);
+    Q_UNUSED(last);
     const QFileInfo info(file.fileName());
     st.size = file.size();
     st.mtimeNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    if (!knownHead.isEmpty()) {
+        st.head = knownHead;
+        return st;
+    }
     const qint64 at = file.pos();
     if (file.seek(0))
         st.head = file.read(8);
     file.seek(at);
 #else
-    struct stat fs {};
-    if (::fstat(file.handle(), &fs) != 0)
-        return st;
-    st.size = fs.st_size;
-    st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
-    st.inode = fs.st_ino;
-    st.device = fs.st_dev;
+    const auto take = [&st](const struct stat &fs) {
+        st.size = fs.st_size;
+        st.mtimeNs = qint64(fs.st_mtim.tv_sec) * 1000000000 + fs.st_mtim.tv_nsec;
+        st.ctimeNs = qint64(fs.st_ctim.tv_sec) * 1000000000 + fs.st_ctim.tv_nsec;
+        st.inode = fs.st_ino;
+        st.device = fs.st_dev;
+    };
+    struct stat ps {};
+    const bool atPath = name == NameCheck::Look
+        && ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0;
+    if (atPath && last && last->inode != 0 && ps.st_ino == last->inode
+        && ps.st_dev == last->device) {
+        take(ps); // the file this program has open
+    } else {
+        struct stat fs {};
+        if (::fstat(file.handle(), &fs) != 0)
+            return st;
+        take(fs);
+        if (name == NameCheck::Look)
+            st.sameFileAtPath = atPath && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    }
     if (!knownHead.isEmpty()) {
         st.head = knownHead;
         return st;
     }
-    if (name == NameCheck::Look) {
-        struct stat ps {};
-        st.sameFileAtPath = ::stat(QFile::encodeName(file.fileName()).constData(), &ps) == 0
-            && ps.st_ino == fs.st_ino && ps.st_dev == fs.st_dev;
+    if (last && st.sameFileAtPath && st.size == last->size && st.mtimeNs == last->mtimeNs
+        && st.ctimeNs == last->ctimeNs && st.inode == last->inode
+        && qMax(st.mtimeNs, st.ctimeNs) + kSettledNs < last->takenAtNs) {
+        st.head = last->head;
+        return st;
     }
     char head[8];
     if (::pread(file.handle(), head, sizeof head, 0) == sizeof head)
@@ -440,9 +479,11 @@ bool DbfTable::openFresh()
         return open();
     if (d->state == State::Edit || d->state == State::Insert)
         cancel();
-    const FileState now = fileState(d->file);
-    if (now == d->seen)
+    const FileState now = fileState(d->file, NameCheck::Look, QByteArray(), &d->seen);
+    if (now == d->seen) {
+        d->seen.takenAtNs = now.takenAtNs; // unchanged until now
         return true;
+    }
     if (!now.sameFileAtPath) {
         const QList<QPair<QString, QString>> filter = d->filter;
         close();
