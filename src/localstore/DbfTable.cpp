@@ -12,8 +12,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #define NOMINMAX
@@ -296,6 +298,27 @@ struct DbfTable::Private {
     {
         visibleFor = -1;
         maxField = -1;
+    }
+    // One record was edited in place (before: its bytes until then): the largest number
+    // known stays right without a look at every row, unless the edit lowered the
+    // record that held it.
+    void recordEdited(int index, const QByteArray &before)
+    {
+        if (maxField < 0 || index >= maxUpTo)
+            return; // the next count reaches it anyway
+        const DbfField &f = header.fields.at(maxField);
+        const auto number = [&f](const QByteArray &r, bool *ok) {
+            return QByteArray::fromRawData(r.constData() + f.offset, f.length)
+                .trimmed()
+                .toLongLong(ok);
+        };
+        bool wasNumber = false, isNumber = false;
+        const qint64 was = number(before, &wasNumber);
+        const qint64 is = number(records.at(index), &isNumber);
+        if (isNumber && is >= maxValue)
+            maxValue = is;
+        else if (wasNumber && was == maxValue)
+            maxField = -1;
     }
 };
 
@@ -749,9 +772,16 @@ void DbfTable::setFilter(const QList<QPair<QString, QString>> &conditions)
 {
     if (isOpen() && !checkBrowse())
         return;
+    // The same filter again (a clear of a table not filtered) keeps the rows worked
+    // out: only those added since are looked at.
+    const bool same = conditions == d->filter;
     d->filter = conditions;
-    if (isOpen())
-        rebuildVisible(-1, false);
+    if (isOpen()) {
+        if (same)
+            showAppended(-1, false);
+        else
+            rebuildVisible(-1, false);
+    }
 }
 
 void DbfTable::clearFilter()
@@ -899,6 +929,38 @@ void DbfTable::showAppended(int keepIndex, bool orFollowing)
     }
     d->pos = 0;
     d->bof = true;
+}
+
+// One record changed in place (edited or deleted): it joins or leaves the visible rows
+// by itself, and the cursor is placed as rebuildVisible(index, true) places it.
+void DbfTable::recheckVisible(int index)
+{
+    if (d->visibleFor != d->records.size()) {
+        rebuildVisible(index, true);
+        return;
+    }
+    QList<FieldKey> keys;
+    for (const auto &c : d->filter)
+        keys << fieldKey(d->header, c.first, c.second);
+    const QByteArray &rec = d->records.at(index);
+    const bool shown = (d->showDeleted || rec.at(0) != '*') && allMatch(keys, rec);
+    const auto at = std::lower_bound(d->visible.begin(), d->visible.end(), index);
+    const bool wasShown = at != d->visible.end() && *at == index;
+    const qsizetype p = at - d->visible.begin();
+    if (shown && !wasShown)
+        d->visible.insert(p, index);
+    else if (!shown && wasShown)
+        d->visible.remove(p);
+    d->eof = d->bof = false;
+    if (d->visible.isEmpty()) {
+        d->pos = -1;
+        d->eof = d->bof = true;
+    } else if (p < d->visible.size()) {
+        d->pos = int(p);
+    } else {
+        d->pos = int(d->visible.size()) - 1;
+        d->eof = true;
+    }
 }
 
 const QByteArray *DbfTable::currentRecord() const
@@ -1157,8 +1219,11 @@ bool DbfTable::edit()
         filelock::unlock(d->file, recordLock(index), 1);
         return setError(QStringLiteral("Não foi possível ler o registro %1").arg(index + 1));
     }
-    d->records[index] = fresh;
-    d->recordsReplaced();
+    if (fresh != d->records.at(index)) {
+        const QByteArray before = std::exchange(d->records[index], fresh);
+        d->recordEdited(index, before);
+        d->visibleFor = -1; // it may have left the filter: worked out again
+    }
     if (fresh.at(0) == '*' && !d->showDeleted) {
         filelock::unlock(d->file, recordLock(index), 1);
         rebuildVisible(index, true);
@@ -1273,13 +1338,13 @@ bool DbfTable::postEdit()
                             .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
     filelock::unlock(d->file, recordLock(index), 1);
-    d->records[index] = d->buffer;
-    d->recordsReplaced();
+    const QByteArray before = std::exchange(d->records[index], d->buffer);
+    d->recordEdited(index, before);
     d->header.lastUpdate = today();
     d->buffer.clear();
     d->editIndex = -1;
     d->state = State::Browse;
-    rebuildVisible(index, true);
+    recheckVisible(index);
     return true;
 }
 
@@ -1323,12 +1388,11 @@ bool DbfTable::deleteRecord()
         return setError(QStringLiteral("Erro ao excluir em %1: %2")
                             .arg(d->file.fileName(), ioError(d->file)));
     noteFileState();
-    d->records[index][0] = '*';
-    d->recordsReplaced();
+    d->records[index][0] = '*'; // the numbers of deleted rows count as well
     d->buffer.clear();
     d->editIndex = -1;
     d->state = State::Browse;
-    rebuildVisible(index, true);
+    recheckVisible(index);
     return true;
 }
 

@@ -230,6 +230,7 @@ private:
     bool flush();
     void rebuildVisible(int keepIndex, bool orFollowing);
     void showAppended(int keepIndex, bool orFollowing);
+    void recheckVisible(int index);
     const QByteArray *currentRecord() const;
     int currentIndex() const;
     QString rawValue(const QByteArray &record, int field) const;

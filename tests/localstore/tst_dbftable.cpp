@@ -422,6 +422,14 @@ void TstDbfTable::filterLocateEditDelete()
     QVERIFY(again.locate(QStringLiteral("NUM"), QStringLiteral("2")));
     QVERIFY(again.isDeleted());
     QCOMPARE(lstest::readFile(path(QStringLiteral("T.DBF"))).at(97 + 31), '*');
+
+    // The last row of a filter deleted: the cursor stays on the row before it, at the end.
+    again.setShowDeleted(false);
+    again.setFilter(QStringLiteral("NOME"), QStringLiteral("P"));
+    QVERIFY(again.last() && again.deleteRecord());
+    QCOMPARE(again.recordCount(), 1);
+    QVERIFY(again.eof());
+    QCOMPARE(again.asInteger(QStringLiteral("NUM")), qint64(1));
 }
 
 void TstDbfTable::hooks()
@@ -493,6 +501,8 @@ void TstDbfTable::largestAndFilteredRowsFollowChanges_data()
     QTest::newRow("own append of another name") << "append X 70" << qint64(70) << 1;
     QTest::newRow("another program's append comes in with ours") << "other append R3 60" << qint64(60) << 2;
     QTest::newRow("own edit lowers the largest") << "edit R3 1" << qint64(20) << 1;
+    QTest::newRow("own edit raises the largest") << "edit R3 90" << qint64(90) << 1;
+    QTest::newRow("own edit keeps the largest's number") << "edit R3 30" << qint64(30) << 1;
     QTest::newRow("own edit renames the row") << "edit X 30" << qint64(30) << 0;
     QTest::newRow("another program's edit, read again") << "other edit X 1" << qint64(20) << 0;
     QTest::newRow("deleted row still counts for the largest") << "delete" << qint64(30) << 0;
