@@ -200,6 +200,10 @@ QByteArray DbfHeader::serialize() const
 
 int DbfHeader::fieldIndex(const QString &name) const
 {
+    // Callers mostly spell the name as stored: that is found without folding case.
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields.at(i).name == name)
+            return i;
     for (int i = 0; i < fields.size(); ++i)
         if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
             return i;

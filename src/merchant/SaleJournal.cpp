@@ -85,6 +85,21 @@ TParamVend linha(const DbfTable &t)
 
 QString dataDe(const QString &texto)
 {
+    // Already as it is kept (the server's replies are): no parse by format needed.
+    const QString t = texto.trimmed();
+    const auto numero = [&t](int from, int n) {
+        int v = 0;
+        for (int i = from; i < from + n; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    if (t.size() == 10 && t.at(2) == QLatin1Char('/') && t.at(5) == QLatin1Char('/')
+        && QDate(numero(6, 4), numero(3, 2), numero(0, 2)).isValid())
+        return t;
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : texto.trimmed();
 }
