@@ -1,7 +1,8 @@
 // 200 sales through the card page's real path (journal rows, in-flight mark, packing,
 // SOAP, the reply copied into the local tables) against a local zentrix-server.
 // Prints one line: p50 and p99 per sale, the server's own time per getAutoriz call
-// (from its log), and a raw loopback POST of the same request size for comparison.
+// (from its log), and for comparison a raw loopback POST of the same request size and
+// one write+flush, each timed once after every sale.
 //
 //   sale_roundtrip [N]     (ZX_SERVER_BIN: the server; default: next to this program)
 #include "sale_harness.h"
@@ -72,51 +73,39 @@ int main(int argc, char **argv)
     salebench::Station st(dm, cnpj);
     zx::Twc::instance().cnpjEstac = st.state.stationCnpj;
 
-    QList<double> ms;
-    int authorized = 0;
-    QElapsedTimer t;
-    const quint64 syncsBefore = zx::filelock::syncCount();
-    for (int i = 0; i < n; ++i) {
-        const QString amount = zx::Money::fromCents(100 + i).format(2, true);
-        t.start();
-        authorized += st.sell(cardNumber, amount);
-        ms << t.nsecsElapsed() / 1e6;
-    }
-
-    const double syncsPerSale = double(zx::filelock::syncCount() - syncsBefore) / n;
-
+    // The anchor is measured between the sales, one of each after every sale, so that
+    // a machine that slows down or speeds up during the run moves both alike.
     // One write + flush of a journal record's size in the same folder: what the disk
     // must do at least once before a request goes out.
-    QList<double> flushMs;
-    {
-        QFile f(dir.filePath("anchor.bin"));
-        if (f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-            const QByteArray rec(312, ' ');
-            for (int i = 0; i < n; ++i) {
-                t.start();
-                f.seek(qint64(i) * rec.size());
-                f.write(rec);
-                zx::filelock::syncData(f);
-                flushMs << t.nsecsElapsed() / 1e6;
-            }
-        }
+    QFile anchorFile(dir.filePath("anchor.bin"));
+    if (!anchorFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        std::fprintf(stderr, "sale_roundtrip: cannot write %s\n", qPrintable(anchorFile.fileName()));
+        return 1;
     }
-
-    // Server's own time per sale from its log lines "... getAutoriz 200 Nms ...".
-    server.waitForReadyRead(200);
-    const QStringList log = QString::fromLocal8Bit(server.readAllStandardError()).split('\n');
-    QList<double> serverMs;
-    static const QRegularExpression re(QStringLiteral("getAutoriz \\d+ ([0-9.]+)ms"));
-    for (const QString &l : log)
-        if (const auto m = re.match(l); m.hasMatch())
-            serverMs << m.captured(1).toDouble();
-
+    const QByteArray anchorRecord(312, ' ');
     // A raw POST of the same size to the same server (an unknown path answers at once).
     const QString request = zx::montaVenda("", "0", 1, zx::Money::fromCents(100), "6070001001", cnpj, "01/01/2026");
     const QByteArray body(zx::protocol::getZip(request).toBase64().size() + 600, 'x');
     QNetworkAccessManager nam;
-    QList<double> raw;
+
+    QList<double> ms, flushMs, raw;
+    int authorized = 0;
+    QElapsedTimer t;
+    quint64 saleSyncs = 0;
     for (int i = 0; i < n; ++i) {
+        const QString amount = zx::Money::fromCents(100 + i).format(2, true);
+        const quint64 syncsBefore = zx::filelock::syncCount();
+        t.start();
+        authorized += st.sell(cardNumber, amount);
+        ms << t.nsecsElapsed() / 1e6;
+        saleSyncs += zx::filelock::syncCount() - syncsBefore;
+
+        t.start();
+        anchorFile.seek(qint64(i) * anchorRecord.size());
+        anchorFile.write(anchorRecord);
+        zx::filelock::syncData(anchorFile);
+        flushMs << t.nsecsElapsed() / 1e6;
+
         QNetworkRequest rq(QUrl(base + "raw"));
         rq.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml; charset=utf-8");
         t.start();
@@ -127,6 +116,17 @@ int main(int argc, char **argv)
         raw << t.nsecsElapsed() / 1e6;
         r->deleteLater();
     }
+    const double syncsPerSale = double(saleSyncs) / n;
+
+    // Server's own time per sale from its log lines "... getAutoriz 200 Nms ...".
+    server.waitForReadyRead(200);
+    const QStringList log = QString::fromLocal8Bit(server.readAllStandardError()).split('\n');
+    QList<double> serverMs;
+    static const QRegularExpression re(QStringLiteral("getAutoriz \\d+ ([0-9.]+)ms"));
+    for (const QString &l : log)
+        if (const auto m = re.match(l); m.hasMatch())
+            serverMs << m.captured(1).toDouble();
+
     server.terminate();
     server.waitForFinished(5000);
 
