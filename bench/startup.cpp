@@ -4,7 +4,7 @@
 // line with both medians and their ratio, and where the station's time went.
 //
 //   startup [RUNS]                       (ZX_SERVER_BIN: the server)
-//   startup --child bare|station FOLDER BASE
+//   startup --child bare|text|station FOLDER BASE
 #include "sale_harness.h"
 
 #include "DemoSeed.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -48,9 +49,13 @@ int child(const QString &mode, const QString &folder, const QString &base)
     QApplication app(argc, argv);
     FirstPaint paint;
     paint.clock.start();
-    if (mode == QLatin1String("bare")) {
+    if (mode == QLatin1String("bare") || mode == QLatin1String("text")) {
         QMainWindow w;
         w.resize(900, 640);
+        // "text": the same window showing one line, which is what makes a program
+        // load the system's fonts before its first painting (the bare one never does).
+        if (mode == QLatin1String("text"))
+            w.setCentralWidget(new QLabel(QStringLiteral("Informe o nº do Cartão ou passe-o pela Leitora")));
         w.installEventFilter(&paint);
         w.show();
         return app.exec();
@@ -135,10 +140,11 @@ int main(int argc, char **argv)
         }
     }
 
-    QList<qint64> bare, station, shown, bareExit, stationExit;
+    QList<qint64> bare, station, text, shown, bareExit, stationExit;
     qint64 wall = 0, exit = 0, before = 0;
     // One of each first, not counted: the files come into the system's cache.
     if (!runOnce("bare", folder, base, wall, exit, before)
+        || !runOnce("text", folder, base, wall, exit, before)
         || !runOnce("station", folder, base, wall, exit, before)) {
         std::fprintf(stderr, "startup: a child failed\n");
         return 1;
@@ -148,6 +154,9 @@ int main(int argc, char **argv)
             return 1;
         bare << wall;
         bareExit << exit;
+        if (!runOnce("text", folder, base, wall, exit, before))
+            return 1;
+        text << wall;
         if (!runOnce("station", folder, base, wall, exit, before))
             return 1;
         station << wall;
@@ -159,9 +168,12 @@ int main(int argc, char **argv)
     const double ratio = double(median(station)) / double(std::max<qint64>(1, median(bare)));
     std::printf("startup: start to main window painted p50 %.1f ms (data module and window built in %.1f ms), "
                 "bare Qt window %.1f ms; ratio %.2f (goal <= 1.5, %d runs each); to the process's end "
-                "%.1f ms against %.1f ms, %.2f\n",
+                "%.1f ms against %.1f ms, %.2f; the bare window showing one line of text %.1f ms "
+                "(%.2f the bare one), the station %.2f that\n",
                 median(station) / 1000.0, median(shown) / 1000.0, median(bare) / 1000.0, ratio, runs,
                 median(stationExit) / 1000.0, median(bareExit) / 1000.0,
-                double(median(stationExit)) / double(std::max<qint64>(1, median(bareExit))));
+                double(median(stationExit)) / double(std::max<qint64>(1, median(bareExit))),
+                median(text) / 1000.0, double(median(text)) / double(std::max<qint64>(1, median(bare))),
+                double(median(station)) / double(std::max<qint64>(1, median(text))));
     return 0;
 }
