@@ -1,6 +1,7 @@
 #include "config/IniFile.h"
 
 #include "common/core/Cp1252.h"
+#include "common/core/FileTimes.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QMutex>
 #include <QSaveFile>
 
-#include <chrono>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -111,19 +111,6 @@ bool stampOf(const QString &path, Stamp &st)
 #endif
 }
 
-qint64 wallNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// File times are coarse (a clock tick; two seconds on FAT drives): a write in the tick
-// of an earlier one leaves them as they were. A reading taken this long after the
-// file's last change cannot have missed such a write. The change time counts too: a
-// copy that keeps an old modification time is still a change now.
-constexpr qint64 kSettledNs = 3000000000LL;
-
 } // namespace
 
 IniFile::IniFile(const QString &path)
@@ -207,14 +194,14 @@ std::shared_ptr<const IniFile::Held> IniFile::read(const QString &path, QString 
         const QMutexLocker lock(&mutex);
         const auto it = readings.constFind(path);
         if (it != readings.cend() && it->stamp == now
-            && qMax(it->stamp.mtimeNs, it->stamp.ctimeNs) + kSettledNs < it->readAtNs)
+            && filetimes::settled(it->stamp.mtimeNs, it->stamp.ctimeNs, it->readAtNs))
             return it->held;
     }
     // The stamp is taken before the bytes are read: a write in between leaves a stamp
     // older than the bytes, and the next look reads again.
     Reading r;
     r.stamp = now;
-    r.readAtNs = wallNowNs();
+    r.readAtNs = filetimes::wallNowNs();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)

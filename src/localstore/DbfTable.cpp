@@ -1,6 +1,7 @@
 #include "localstore/DbfTable.h"
 
 #include "common/core/Cp1252.h"
+#include "common/core/FileTimes.h"
 #include "localstore/FileLock.h"
 #include "platform/Platform.h"
 #include "platform/SystemClock.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -148,19 +148,6 @@ struct FileState {
     }
 };
 
-qint64 wallNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// File times are coarse (a clock tick; two seconds on FAT drives): a write in the tick
-// of an earlier one leaves them, and the size, as they were; only the header's count
-// and date then tell. A state taken this long after the file's last change cannot have
-// missed such a write.
-constexpr qint64 kSettledNs = 3000000000LL;
-
 // What this program notes after reading or writing needs no look at the name: the
 // state it is compared with later does, and two states are equal only when both
 // found the file at its name. knownHead: the first bytes as this program just wrote
@@ -172,7 +159,7 @@ FileState fileState(QFile &file, NameCheck name = NameCheck::Look,
     const QByteArray &knownHead = QByteArray(), const FileState *last = nullptr)
 {
     FileState st;
-    st.takenAtNs = wallNowNs();
+    st.takenAtNs = filetimes::wallNowNs();
 #ifdef Q_OS_WIN
     Q_UNUSED(name);
     Q_UNUSED(last);
@@ -215,7 +202,7 @@ FileState fileState(QFile &file, NameCheck name = NameCheck::Look,
     }
     if (last && st.sameFileAtPath && st.size == last->size && st.mtimeNs == last->mtimeNs
         && st.ctimeNs == last->ctimeNs && st.inode == last->inode
-        && qMax(st.mtimeNs, st.ctimeNs) + kSettledNs < last->takenAtNs) {
+        && filetimes::settled(st.mtimeNs, st.ctimeNs, last->takenAtNs)) {
         st.head = last->head;
         return st;
     }
