@@ -1,7 +1,8 @@
 // `zxtool sql` printing 10 000 sales fetched from zentrix-server on loopback (getDSXML2:
 // SOAP, packed record list, FIELD=value lines), next to the sqlite3 command-line tool
 // printing the same rows from the server's database file (-line: one "FIELD = value"
-// line per field). Both are whole processes, output to a file, best of five runs each.
+// line per field). Both are whole processes, output to a file, best of five runs each,
+// taking turns.
 // One result line: rows, µs per row each, and the ratio (goal: at most 5); then the
 // processor time of each side, which a loaded machine disturbs less.
 //
@@ -103,10 +104,10 @@ QString sqlite3Path()
 }
 
 struct Timing {
-    double best = 0, worst = 0; // seconds
+    double best = 1e30, worst = 0; // seconds
     // The least processor time of a run: the program's own, and this process's (the
     // server's threads) meanwhile. They tell the cost apart from the machine's load.
-    double programCpu = 0, serverCpu = 0;
+    double programCpu = 1e30, serverCpu = 1e30;
     int rows = -1; // rows printed by the last run; -1 when a run failed
 };
 
@@ -117,49 +118,45 @@ double cpuSeconds(int who)
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the program `runs` times, its output to `outFile`; the rows are the lines of
-// the output that `rowLine` takes for the first field of a row.
-Timing timeProcess(const QString &program, const QStringList &args,
-    const QProcessEnvironment &env, const QString &outFile, const QByteArray &rowLine)
+// Runs the program once, its output to `outFile`, and folds the run into t; the rows
+// are the lines of the output that `rowLine` takes for the first field of a row.
+bool timeOnce(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+    const QString &outFile, const QByteArray &rowLine, Timing &t)
 {
-    Timing t;
-    t.best = t.programCpu = t.serverCpu = 1e30;
-    for (int run = 0; run < kRuns; ++run) {
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.setStandardOutputFile(outFile);
-        const double program0 = cpuSeconds(RUSAGE_CHILDREN), server0 = cpuSeconds(RUSAGE_SELF);
-        QElapsedTimer clock;
-        clock.start();
-        p.start(program, args);
-        if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit
-            || p.exitCode() != 0) {
-            std::fprintf(stderr, "zxtool_sql: %s failed: %s\n", qPrintable(program),
-                p.readAllStandardError().constData());
-            t.rows = -1;
-            return t;
-        }
-        const double s = clock.nsecsElapsed() / 1e9;
-        t.programCpu = std::min(t.programCpu, cpuSeconds(RUSAGE_CHILDREN) - program0);
-        t.serverCpu = std::min(t.serverCpu, cpuSeconds(RUSAGE_SELF) - server0);
-        t.best = std::min(t.best, s);
-        t.worst = std::max(t.worst, s);
-        QFile f(outFile);
-        if (!f.open(QIODevice::ReadOnly))
-            return t;
-        int rows = 0;
-        const QByteArray out = f.readAll();
-        for (qsizetype at = 0; at < out.size();) {
-            qsizetype end = out.indexOf('\n', at);
-            if (end < 0)
-                end = out.size();
-            if (QByteArrayView(out).sliced(at, end - at).trimmed().startsWith(rowLine))
-                ++rows;
-            at = end + 1;
-        }
-        t.rows = rows;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(outFile);
+    const double program0 = cpuSeconds(RUSAGE_CHILDREN), server0 = cpuSeconds(RUSAGE_SELF);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(program, args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit
+        || p.exitCode() != 0) {
+        std::fprintf(stderr, "zxtool_sql: %s failed: %s\n", qPrintable(program),
+            p.readAllStandardError().constData());
+        t.rows = -1;
+        return false;
     }
-    return t;
+    const double s = clock.nsecsElapsed() / 1e9;
+    t.programCpu = std::min(t.programCpu, cpuSeconds(RUSAGE_CHILDREN) - program0);
+    t.serverCpu = std::min(t.serverCpu, cpuSeconds(RUSAGE_SELF) - server0);
+    t.best = std::min(t.best, s);
+    t.worst = std::max(t.worst, s);
+    QFile f(outFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    int rows = 0;
+    const QByteArray out = f.readAll();
+    for (qsizetype at = 0; at < out.size();) {
+        qsizetype end = out.indexOf('\n', at);
+        if (end < 0)
+            end = out.size();
+        if (QByteArrayView(out).sliced(at, end - at).trimmed().startsWith(rowLine))
+            ++rows;
+        at = end + 1;
+    }
+    t.rows = rows;
+    return true;
 }
 
 } // namespace
@@ -192,11 +189,16 @@ int main(int argc, char **argv)
     QDir().mkpath(dir.filePath("root/station"));
 
     const QString select = QString::fromLatin1(kSelect);
-    const Timing zx = timeProcess(zxtool,
-        { "sql", "--base", QStringLiteral("http://127.0.0.1:%1/").arg(server.port), select }, env,
-        dir.filePath("zxtool.out"), "AUTOR_VENDA=");
-    const Timing lite = timeProcess(sqlite3, { "-line", dbPath, select }, env,
-        dir.filePath("sqlite3.out"), "AUTOR_VENDA =");
+    // The two take turns, so that a machine whose speed drifts meets both alike.
+    Timing zx, lite;
+    for (int run = 0; run < kRuns; ++run) {
+        if (!timeOnce(zxtool,
+                { "sql", "--base", QStringLiteral("http://127.0.0.1:%1/").arg(server.port), select },
+                env, dir.filePath("zxtool.out"), "AUTOR_VENDA=", zx)
+            || !timeOnce(sqlite3, { "-line", dbPath, select }, env, dir.filePath("sqlite3.out"),
+                "AUTOR_VENDA =", lite))
+            break;
+    }
     server.quit();
     server.wait();
 
