@@ -9,6 +9,7 @@
 
 #include "FakePageHost.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,6 +53,31 @@ inline bool prepareStation(zx::TDM &dm, const QString &cnpj)
     if (p.eof())
         ok = p.append() && p.setAsString("CNPJ_FORNE", cnpj) && p.post();
     p.close();
+    return ok;
+}
+
+// Rows of earlier days in the journal, answered and closed, as a station keeps them.
+inline bool keepSales(zx::TDM &dm, int rows)
+{
+    zx::DbfTable &v = dm.CDSVenda;
+    if (rows <= 0)
+        return true;
+    if (!v.openFresh())
+        return false;
+    v.setDurable(false); // a fixture: flushed with the first sale
+    const QString day = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    bool ok = true;
+    for (int i = 0; ok && i < rows; ++i) {
+        ok = v.append() && v.setAsString(QStringLiteral("SITUA_VEND"), QStringLiteral("A"))
+            && v.setAsString(QStringLiteral("AUTOR_VEND"), QString::number(900000000 + i).rightJustified(12, u'0'))
+            && v.setAsString(QStringLiteral("CARTA_VEND"), QStringLiteral("6070001001"))
+            && v.setAsString(QStringLiteral("DATA_VENDA"), day)
+            && v.setAsString(QStringLiteral("VENCI_VEND"), day)
+            && v.setAsString(QStringLiteral("HORA_VENDA"), QStringLiteral("10:00:00"))
+            && v.setAsString(QStringLiteral("VALOR_VEND"), QStringLiteral("1,00"))
+            && v.setAsInteger(QStringLiteral("PARCE_VEND"), 1) && v.post();
+    }
+    v.setDurable(true);
     return ok;
 }
 

@@ -4,7 +4,9 @@
 // (from its log), and for comparison a raw loopback POST of the same request size and
 // one write+flush, each timed once after every sale.
 //
-//   sale_roundtrip [N]     (ZX_SERVER_BIN: the server; default: next to this program)
+//   sale_roundtrip [N [KEPT]]   N sales (200); KEPT rows already in the journal, as
+//                               earlier days leave them (0)
+//   (ZX_SERVER_BIN: the server; default: next to this program)
 #include "sale_harness.h"
 
 #include "merchant/TwcCartao.h"
@@ -44,6 +46,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+    const int kept = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
     QString bin = qEnvironmentVariable("ZX_SERVER_BIN");
     if (bin.isEmpty())
         bin = QDir(QCoreApplication::applicationDirPath()).filePath("../server/zentrix-server");
@@ -62,7 +65,7 @@ int main(int argc, char **argv)
     const QString cnpj = zx::server::demoFacts().merchantCnpj;
     const QString cardNumber = zx::server::demoFacts().cardNoPassword.number;
     zx::TDM dm;
-    if (!salebench::prepareStation(dm, cnpj)) {
+    if (!salebench::prepareStation(dm, cnpj) || !salebench::keepSales(dm, kept)) {
         std::fprintf(stderr, "sale_roundtrip: station setup failed\n");
         return 1;
     }

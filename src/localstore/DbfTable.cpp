@@ -801,6 +801,10 @@ namespace {
 struct FieldKey {
     const DbfField *field = nullptr; // null: no such field, nothing matches
     QString wanted;
+    // The wanted text as stored bytes, when it has such a form (decoding gives it back):
+    // then the rows' bytes are compared as they are, with no character decoded.
+    QByteArray stored;
+    bool byBytes = false;
 };
 
 FieldKey fieldKey(const DbfHeader &header, const QString &name, const QString &value)
@@ -809,7 +813,15 @@ FieldKey fieldKey(const DbfHeader &header, const QString &name, const QString &v
     if (i < 0)
         return {};
     const DbfField &f = header.fields.at(i);
-    return { &f, f.type == 'C' ? trimRight(value) : value.trimmed() };
+    FieldKey k { &f, f.type == 'C' ? trimRight(value) : value.trimmed(), {}, false };
+    k.stored = cp1252::encode(k.wanted);
+    k.byBytes = cp1252::decode(k.stored) == k.wanted;
+    return k;
+}
+
+bool blankOrNul(char b)
+{
+    return b == ' ' || b == '\0';
 }
 
 bool isSpaceByte(char b)
@@ -829,6 +841,19 @@ bool keyMatches(const FieldKey &k, const QByteArray &record)
     if (!k.field)
         return false;
     const char *p = record.constData() + k.field->offset;
+    const qsizetype n = k.stored.size();
+    if (k.byBytes && k.field->type == 'C' && (n == 0 || !blankOrNul(k.stored.back()))) {
+        // The text, then blanks to the field's end: most rows differ at the first bytes
+        // looked at, the one after the text's length or the text itself.
+        const qsizetype length = k.field->length;
+        if (n > length || (n < length && !blankOrNul(p[n]))
+            || std::memcmp(p, k.stored.constData(), size_t(n)) != 0)
+            return false;
+        for (qsizetype i = n + 1; i < length; ++i)
+            if (!blankOrNul(p[i]))
+                return false;
+        return true;
+    }
     qsizetype b = 0, e = k.field->length;
     if (k.field->type == 'C') {
         while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == '\0'))
@@ -841,6 +866,8 @@ bool keyMatches(const FieldKey &k, const QByteArray &record)
     }
     if (e - b != k.wanted.size())
         return false;
+    if (k.byBytes)
+        return std::memcmp(p + b, k.stored.constData(), size_t(e - b)) == 0;
     for (qsizetype i = 0; i < k.wanted.size(); ++i)
         if (cp1252::decodeChar(uchar(p[b + i])) != k.wanted.at(i))
             return false;

@@ -65,6 +65,13 @@ bool falha(QString *erro, const DbfTable &t)
     return false;
 }
 
+// The opened VENDA on the first row of an authorization: one look over the rows, with
+// no filter worked out and then cleared again.
+bool naAutorizacao(Aberta &a, const QString &autorizacao)
+{
+    return a.ok && a.t.locate(kAutor, autorizacao);
+}
+
 // The opened VENDA on the row numbered `solicitacao`.
 bool naVenda(Aberta &a, qint64 solicitacao, QString *erro)
 {
@@ -399,8 +406,8 @@ bool temAutorizadaIgual(TDM &dm, const TParamVend &v)
 
 std::optional<TParamVend> porAutorizacao(TDM &dm, const QString &autorizacao)
 {
-    Filtrada a(dm.CDSVenda, kAutor, autorizacao);
-    if (a.vazia())
+    Aberta a(dm.CDSVenda);
+    if (!naAutorizacao(a, autorizacao))
         return std::nullopt;
     return linha(a.t);
 }
@@ -410,8 +417,8 @@ std::optional<ReceiptSale> vendaParaRecibo(TDM &dm, const QString &autorizacao)
     ReceiptSale s;
     QString cnpj, matricula;
     {
-        Filtrada a(dm.CDSVenda, kAutor, autorizacao);
-        if (a.vazia())
+        Aberta a(dm.CDSVenda);
+        if (!naAutorizacao(a, autorizacao))
             return std::nullopt;
         DbfTable &t = a.t;
         // Confirm locally what the server said: a positive number is an authorization.

@@ -329,6 +329,15 @@ void TstDbfTable::lookupsCompareTheStoredText_data()
     QTest::newRow("numeric other") << QByteArray("X         ") << n << "NUM" << "120" << false;
     QTest::newRow("numeric no-break space") << QByteArray("X         ") << QByteArray("\xa0" "12  ") << "NUM" << "12" << true;
     QTest::newRow("unknown field") << QByteArray("X         ") << n << "NADA" << "X" << false;
+    QTest::newRow("the field's whole width") << QByteArray("ABCDEFGHIJ") << n << "NOME" << "ABCDEFGHIJ" << true;
+    QTest::newRow("wanted wider than the field") << QByteArray("ABCDEFGHIJ") << n << "NOME" << "ABCDEFGHIJK" << false;
+    QTest::newRow("nothing wanted, blank field") << QByteArray("          ") << n << "NOME" << "" << true;
+    QTest::newRow("nothing wanted, NUL field") << QByteArray(10, '\0') << n << "NOME" << "" << true;
+    QTest::newRow("nothing wanted, text stored") << QByteArray("A         ") << n << "NOME" << "" << false;
+    QTest::newRow("text further on") << QByteArray("A    B    ") << n << "NOME" << "A" << false;
+    QTest::newRow("blank inside") << QByteArray("A B       ") << n << "NOME" << "A B" << true;
+    QTest::newRow("wanted NUL dropped as stored ones") << QByteArray("AB\0\0\0\0\0\0\0\0", 10) << n
+                                                      << "NOME" << QString(QStringLiteral("AB") + QChar(u'\0')) << true;
 }
 
 // Locating and filtering read a row's text as the field gives it (C: spaces and NULs at
