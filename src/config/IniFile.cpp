@@ -10,7 +10,6 @@
 #include <QMutex>
 #include <QSaveFile>
 
-
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #endif
