@@ -182,6 +182,7 @@ std::shared_ptr<const IniFile::Held> IniFile::read(const QString &path, QString 
     };
     static QMutex mutex;
     static QHash<QString, Reading> readings;
+    constexpr qsizetype kKeptReadings = 64;
 
     Stamp now;
     if (!stampOf(path, now)) {
@@ -210,6 +211,8 @@ std::shared_ptr<const IniFile::Held> IniFile::read(const QString &path, QString 
     const QByteArray raw = f.readAll();
     r.held = std::make_shared<const Held>(Held { parse(raw), raw });
     const QMutexLocker lock(&mutex);
+    if (readings.size() >= kKeptReadings && !readings.contains(path))
+        readings.clear(); // a program reads a few files; one that reads many starts over
     readings.insert(path, r);
     return r.held;
 }
