@@ -122,14 +122,7 @@ qint64 rowAndCountFlushNs(QFile &raw, const QByteArray &record, int from, int co
 // fresh process per round would pay its start (page faults, first calls) each time.
 class Children {
 public:
-    ~Children()
-    {
-        for (QProcess *p : m_children) {
-            p->closeWriteChannel();
-            p->waitForFinished(-1);
-            delete p;
-        }
-    }
+    ~Children() { finish(); }
     void start(const QString &self, const QStringList &args)
     {
         for (int i = 0; i < kProcesses; ++i) {
@@ -303,6 +296,10 @@ int main(int argc, char *argv[])
             QFile file(v.path());
             if (file.open(QIODevice::ReadOnly) && file.seek(header.headerLength))
                 record = file.read(header.recordLength);
+            if (record.size() != header.recordLength || record.isEmpty()) {
+                std::fprintf(stderr, "cannot read a record of %s\n", qPrintable(v.path()));
+                return 1;
+            }
             record.append(char(zx::DbfHeader::kEndOfFile));
             floorPair.start(self,
                 { QStringLiteral("--raw-child"), shared.fileName(), QString::fromLatin1(record.toHex()) });
